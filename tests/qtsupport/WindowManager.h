@@ -1,8 +1,10 @@
-// A window manager (openbox) of the test's own on the X server, for the tests that need
-// frames, title-bar buttons or a stacking order; it is ended with the object.
+// A window manager (openbox) and a notification area (trayer) of the test's own on the X
+// server, for the tests that need frames, title-bar buttons, a stacking order or a tray; each
+// is ended with its object.
 #pragma once
 
 #include <QProcess>
+#include <QStringList>
 
 namespace TestSupport {
 
@@ -20,5 +22,21 @@ public:
 private:
     QProcess FProcess;
 };
+
+// A notification area of the test's own (trayer, a strip at the top right of the screen);
+// it is ended with the object.
+class TTrayer {
+public:
+    TTrayer();
+    TTrayer(const TTrayer&) = delete;
+    TTrayer& operator=(const TTrayer&) = delete;
+    ~TTrayer();
+
+private:
+    QProcess FProcess;
+};
+
+// Runs xdotool with Args (real pointer and key actions on the X server); true when it worked.
+bool XDo(const QStringList& args);
 
 }  // namespace TestSupport
