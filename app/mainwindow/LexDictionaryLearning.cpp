@@ -327,8 +327,17 @@ void TfLexDictionary::lbListKeyDown(int key)
             ShowListWriteError();
             return;
         }
-        delete lbList->takeItem(i);
+        // The selection moves while the row is still counted: the entry it lands on is shown
+        // once the row has gone.
+        {
+            const QSignalBlocker quiet(lbList);
+            delete lbList->takeItem(i);
+        }
         LearnDictionary->Modified = true;
+        if (lbList->currentRow() >= 0)
+            lbListClick();
+        else
+            reDescription->clear();
     });
 }
 

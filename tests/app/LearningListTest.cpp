@@ -225,16 +225,34 @@ TEST_F(LearningListTest, ADamagedListFileGivesAMessageAndTheOpenListStays)
     EXPECT_EQ(window->LearnDictionary->Words.Count(), 1);
 }
 
-TEST_F(LearningListTest, DeleteRemovesTheSelectedEntry)
+TEST_F(LearningListTest, DeleteRemovesTheSelectedEntryAndShowsTheOneThatIsHighlightedThen)
 {
-    Add("hat");
-    Add("house");
+    for (const char* word : {"house", "apple", "hat", "mouse"})
+        Add(word);
     window->lbList->setFocus();
-    window->lbList->setCurrentRow(0);
-    QTest::keyClick(window->lbList, Qt::Key_Delete);
-    EXPECT_EQ(ListWords(), QStringList({"house"}));
+    const auto clickAndDelete = [&](int row) {
+        QTest::mouseClick(window->lbList->viewport(), Qt::LeftButton, {},
+                          window->lbList->visualItemRect(window->lbList->item(row)).center());
+        QTest::keyClick(window->lbList, Qt::Key_Delete);
+    };
+    const auto shows = [&](const QString& word, const char* article) {
+        ASSERT_NE(window->lbList->currentItem(), nullptr);
+        EXPECT_EQ(window->lbList->currentItem()->text(), word);
+        EXPECT_TRUE(window->reDescription->toPlainText().contains(article))
+            << window->reDescription->toPlainText().toStdString();
+    };
+    clickAndDelete(0);  // the next entry takes the highlight
+    EXPECT_EQ(ListWords(), QStringList({"apple", "hat", "mouse"}));
+    shows("apple", "Apfel");
+    EXPECT_EQ(window->SoundWordIndex, 0);
+    clickAndDelete(2);  // the last: the one before it
+    shows("hat", "Hut");
+    clickAndDelete(0);
+    shows("hat", "Hut");
     EXPECT_EQ(window->LearnDictionary->Words.Count(), 1);
-    EXPECT_EQ(window->LearnDictionary->GetWordIndex(0), 3);
+    clickAndDelete(0);
+    EXPECT_EQ(window->lbList->count(), 0);
+    EXPECT_TRUE(window->reDescription->toPlainText().isEmpty());
 }
 
 TEST_F(LearningListTest, ClosingAChangedListAsksToSaveIt)
