@@ -183,27 +183,34 @@ bool TfLexDictionary::PreviewKey(QObject* watched, QKeyEvent* key)
     if (key == previewedKey_ && key->timestamp() == previewedTime_ && previewedAt_ != nullptr && widget != previewedAt_
         && widget->isAncestorOf(previewedAt_))
         return false;
-    previewedKey_ = key;
-    previewedTime_ = key->timestamp();
-    previewedAt_ = widget;
+    // A command that shows a message runs a loop of its own, in which the key's release
+    // arrives: the key is marked as previewed again once its commands are done.
+    const auto previewed = [&] {
+        previewedKey_ = key;
+        previewedTime_ = key->timestamp();
+        previewedAt_ = widget;
+    };
+    previewed();
+    if (FormKeyDown(key->key(), key->modifiers()))
+        return true;
     bool handled = false;
     Guard([&] {
-        if (FormKeyDown(key->key(), key->modifiers())) {
-            handled = true;
-            return;
-        }
         const QString text = key->text();
         const bool typed = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
         if (typed)
             FormKeyPress(text.at(0).unicode());
         if (widget == cbFind || widget == cbFind->lineEdit()) {
             historyPopup_ = false;  // typed text is no pick from the list
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                handled = cbFindKeyDown(key->key());
-            else if (typed)
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                handled = true;  // the look-up's, also when it fails
+                cbFindKeyDown(key->key());
+            } else if (typed) {
                 handled = cbFindKeyPress(text.at(0).unicode());
+            }
         }
     });
+    if (!handled)
+        previewed();
     return handled;
 }
 

@@ -59,34 +59,33 @@ int TfLexDictionary::ShowMessageBox(const QString& text, int buttons, int icon)
     return form.exec();
 }
 
+// A key the window takes is taken whether its command succeeds or not: a failure is shown
+// here, once, and the key goes no further.
 bool TfLexDictionary::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    const auto take = [this](auto command) {
+        Guard(command);
+        return true;
+    };
     const TShortCut pressed = ShortCutOfKey(key, modifiers);
-    if (pressed != 0 && pressed == Settings.HotKey) {
-        aReverseExecute();
-        return true;
-    }
-    if (pressed != 0 && pressed == Settings.hkSpeak) {
-        bSeyWordClick();
-        return true;
-    }
-    if (key == Qt::Key_Escape && QApplication::activePopupWidget() == nullptr) {
-        TrayIcon1->MinimizeOwner();
-        return true;
-    }
+    if (pressed != 0 && pressed == Settings.HotKey)
+        return take([this] { aReverseExecute(); });
+    if (pressed != 0 && pressed == Settings.hkSpeak)
+        return take([this] { bSeyWordClick(); });
+    if (key == Qt::Key_Escape && QApplication::activePopupWidget() == nullptr)
+        return take([this] { TrayIcon1->MinimizeOwner(); });
     if (key == Qt::Key_F3 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & Qt::ControlModifier))) {
-        cbFind->setFocus();
-        bFundClick();
-        return true;
+        return take([this] {
+            cbFind->setFocus();
+            bFundClick();
+        });
     }
     // The menu's Ctrl+A (add to the learning list) also from the search box, whose edit would
     // take it as "select all".
     if (key == Qt::Key_A
         && (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier
-        && miAddToList->isEnabled()) {
-        miAddToList->trigger();
-        return true;
-    }
+        && miAddToList->isEnabled())
+        return take([this] { miAddToList->trigger(); });
     return false;
 }
 

@@ -1,12 +1,14 @@
-// The main window's keys wherever its focus is (F3, Ctrl+Enter, Escape, the reverse key), the
-// search box's selection shown only while it has the keyboard, the direction labels centred
-// on their choosers and the banner shown whole.
+// The main window's keys wherever its focus is (F3, Ctrl+Enter, Escape, the reverse key), each
+// run once also when its command fails, the search box's selection shown only while it has the
+// keyboard, the direction labels centred on their choosers and the banner shown whole.
 #include "app/InterfaceForm.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "app/mainwindow/WordListModel.h"
 #include "components/MBox.h"
 #include "tests/app/InterfaceFormTestSupport.h"
 #include "tests/app/MainWindowTestFolder.h"
+#include "tests/app/PronunciationTestSupport.h"
+#include "tests/qtsupport/ModalAnswer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace MainWindowTest;
 
@@ -84,6 +88,38 @@ TEST_F(MainWindowKeys, TheWindowsKeysWorkFromAToolButtonAndWithoutAFocusedContro
         EXPECT_TRUE(window->isMinimized());
         window->showNormal();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
+    }
+}
+
+TEST_F(MainWindowKeys, AKeyWhoseCommandFailsRunsItOnce)
+{
+    // "house" has a sound, but no decoder library lies beside the program: speaking fails.
+    window.reset();
+    PronunciationTest::SetSoundSource(folder.Path(), 1);
+    PronunciationTest::WriteBlockSounds(folder.Path(), "ENGGER_T", 1, 5, {{1, "sound"}});
+    SetUp();
+    window->Settings.hkSpeak = 0x4076;  // Ctrl+F7
+    window->cbFind->setFocus();
+    QTest::keyClicks(window->cbFind, "house");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(window->SelectedWord(), "house");
+    for (QWidget* control : {static_cast<QWidget*>(window->cbFind), static_cast<QWidget*>(window->lbWords)}) {
+        control->setFocus();
+        int messages = 0;
+        // The user lets go of the keys while the message is up, and closes every message that
+        // comes.
+        std::function<void(QWidget*)> answer = [&](QWidget* message) {
+            ++messages;
+            QTest::keyRelease(message, Qt::Key_F7, Qt::ControlModifier);
+            TestSupport::AnswerNextModal(answer, 5000);
+            QTest::mouseClick(message->findChild<QPushButton*>("bOk"), Qt::LeftButton);
+        };
+        TestSupport::AnswerNextModal(answer, 5000);
+        Press(Qt::Key_F7, Qt::ControlModifier);
+        EXPECT_EQ(messages, 1);
+        EXPECT_TRUE(TestSupport::LastModalText().contains("MPEG library"))
+            << TestSupport::LastModalText().toStdString();
+        TestSupport::CancelModalAnswers();
     }
 }
 
