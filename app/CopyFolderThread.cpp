@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -40,7 +41,7 @@ std::string CopyOneFile(const std::string& from, const std::string& to, const st
     struct stat info {};
     if (::fstat(in.Fd, &info) != 0 || !S_ISREG(info.st_mode))
         return "not a file";
-    TFd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+    TFd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)};
     if (out.Fd < 0)
         return std::strerror(errno);
     std::vector<char> buffer(1 << 20);
@@ -70,6 +71,26 @@ std::string CopyOneFile(const std::string& from, const std::string& to, const st
     out.Fd = -1;
     if (::close(fd) != 0)
         return std::strerror(errno);
+    return {};
+}
+
+// Makes a new folder Prefix + six random characters with the modes of every folder the
+// program makes (0777 less the umask: a private temporary folder would stay private after its
+// rename). Empty and errno set on failure.
+std::string MakeNewFolder(const std::string& prefix)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        if (::mkdir(name.c_str(), 0777) == 0)
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
     return {};
 }
 
@@ -148,14 +169,15 @@ void TCopyFolderThread::Execute()
     QStringList failed;
     QString error;
     // The copy grows under a name of its own; only a complete copy takes the real name.
-    std::string pattern =
-        (destination.parent_path() / ("." + destination.filename().string() + ".copy-XXXXXX")).string();
+    const std::string made = ec
+        ? std::string()
+        : MakeNewFolder((destination.parent_path() / ("." + destination.filename().string() + ".copy-")).string());
     if (ec) {
         error = QString::fromLocal8Bit(ec.message().c_str());
-    } else if (::mkdtemp(pattern.data()) == nullptr) {
+    } else if (made.empty()) {
         error = QString::fromLocal8Bit(std::strerror(errno));
     } else {
-        const fs::path temporary(pattern);
+        const fs::path temporary(made);
         int filesCopied = 0;
         for (const std::string& name : names) {
             {

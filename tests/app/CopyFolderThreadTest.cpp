@@ -16,6 +16,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace SettingsTest;
 
 namespace {
@@ -71,6 +73,26 @@ TEST(CopyFolderThread, CopiesTheFilesAndReportsEachStep)
     QFile f(c.Data() + "ENGGER_T/2.snd");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "2.snd");
+}
+
+TEST(CopyFolderThread, TheCopyIsReadableAsTheUmaskAllowsWhateverTheSourcesModes)
+{
+    struct TUmask {
+        mode_t Old = ::umask(027);
+        ~TUmask() { ::umask(Old); }
+    } mask;
+    TCopy c;
+    // Files on a CD are read-only; the copy is the program's own.
+    ::chmod((c.Cd() + "ENGGER_T/1.snd").toLocal8Bit().constData(), 0400);
+    TCopyFolderThread thread(c.Data(), c.Cd() + "ENGGER_T");
+    ASSERT_EQ(WaitForEnd(thread).size(), 2);
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(path.toLocal8Bit().constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(mode(c.Data() + "ENGGER_T"), 0750u);
+    EXPECT_EQ(mode(c.Data() + "ENGGER_T/1.snd"), 0640u);
+    EXPECT_EQ(mode(c.Data() + "ENGGER_T/2.snd"), 0640u);
 }
 
 TEST(CopyFolderThread, AFileThatFailsIsReportedAndNothingTakesTheFoldersPlace)
