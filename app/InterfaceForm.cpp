@@ -8,6 +8,7 @@
 #include "app/mainwindow/LexDictionary.h"
 #include "components/InterfaceText.h"
 #include "components/MURL.h"
+#include "components/WindowPlacement.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/Autostart.h"
 
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -169,11 +171,19 @@ void TfInterface::FormCreate()
 
 void TfInterface::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
     if (!shown_) {
         shown_ = true;
         Guard([this] { FormShow(); });
     }
+    // Centred on the main window by the frames, the title bar inside the work area, at the
+    // size the shown settings give it (the toolkit's own placement guesses the frame and pins
+    // the inside of the window to the edge of the work area).
+    if (!e->spontaneous()) {
+        if (layout() != nullptr)
+            layout()->activate();
+        PlaceOnOwner(*this, parentWidget());
+    }
+    QDialog::showEvent(e);
 }
 
 void TfInterface::FormShow()

@@ -56,6 +56,22 @@ xcb_connection_t* Connection()
 
 }  // namespace
 
+bool IsManagedWindow(const QWidget& window)
+{
+    if (!window.isWindow() || window.testAttribute(Qt::WA_DontShowOnScreen)
+        || window.windowFlags().testFlag(Qt::BypassWindowManagerHint))
+        return false;
+    switch (window.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RequestCloseButtonOnly(QWidget& window)
 {
     xcb_connection_t* c = Connection();

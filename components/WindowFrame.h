@@ -4,6 +4,10 @@
 
 class QWidget;
 
+// A window the window manager frames and stacks: a top-level window or dialog shown on the
+// screen, not a menu, tool tip or splash screen, nor one that bypasses the window manager.
+bool IsManagedWindow(const QWidget& window);
+
 // Call before Window is first shown (its showEvent will do). The window flags ask every
 // window manager that honours them; Openbox draws minimise and maximise on every dialog
 // whatever they say and leaves them off only for tool bars and menus, so under Openbox the

@@ -1,12 +1,19 @@
 #include "components/WindowPlacement.h"
 
+#include "components/WindowFrame.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,6 +51,12 @@ const QWidget* Anchor(const QWidget& window, const QWidget* owner)
 
 }  // namespace
 
+QPoint CornerInside(const QPoint& corner, const QSize& size, const QRect& area)
+{
+    return QPoint(std::max(area.left(), std::min(corner.x(), area.right() + 1 - size.width())),
+                  std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - size.height())));
+}
+
 void PlaceOnOwner(QWidget& window, const QWidget* owner)
 {
     owner = Anchor(window, owner);
@@ -69,10 +82,100 @@ void PlaceOnOwner(QWidget& window, const QWidget* owner)
 
     QRect outer(QPoint(0, 0), QSize(size.width() + frameWidth, size.height() + frameHeight));
     outer.moveCenter(onOwner ? owner->frameGeometry().center() : area.center());
-    // Inside the work area; where the window is larger than it, its top-left corner shows.
-    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
-    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    outer.moveTopLeft(CornerInside(outer.topLeft(), outer.size(), area));
     // Placed by its client area: before the window is first shown the window system does not
     // know its frame, and would put the frame's corner where the client's belongs.
     window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size));
+}
+
+namespace {
+
+// A window counts as opened from its show until it has been on the screen this long.
+constexpr qint64 kOpeningMs = 1000;
+
+class TTitleBarsInside final : public QObject {
+public:
+    explicit TTitleBarsInside(QWidget& main)
+        : QObject(&main),
+          main_(&main)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Every event of the program passes here: the three that matter are picked out first.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Expose && type != QEvent::Move)
+            return false;
+        if (type == QEvent::Show) {
+            if (watched->isWidgetType() && !event->spontaneous() && Checked(*static_cast<QWidget*>(watched)))
+                Arm(*static_cast<QWidget*>(watched));
+            return false;
+        }
+        for (TOpening& o : opening_)
+            if (o.Window != nullptr && (watched == o.Window->windowHandle() || watched == o.Window.data())) {
+                Check(o, type == QEvent::Expose);
+                break;
+            }
+        return false;
+    }
+
+private:
+    struct TOpening {
+        QPointer<QWidget> Window;
+        QElapsedTimer Since;  // started once the window is on the screen
+    };
+
+    // A framed window the user works in, other than the main window (which keeps its own place).
+    bool Checked(const QWidget& w) const
+    {
+        return &w != main_.data() && IsManagedWindow(w) && !w.windowFlags().testFlag(Qt::FramelessWindowHint);
+    }
+
+    void Arm(QWidget& w)
+    {
+        std::erase_if(opening_, [&w](const TOpening& o) { return o.Window.isNull() || o.Window.data() == &w; });
+        opening_.push_back(TOpening{&w, {}});
+    }
+
+    void Check(TOpening& o, bool exposed)
+    {
+        QWidget& w = *o.Window;
+        QWindow* handle = w.windowHandle();
+        if (handle == nullptr || !handle->isExposed())
+            return;
+        if (exposed && !o.Since.isValid())
+            o.Since.start();
+        if (!o.Since.isValid())
+            return;
+        if (o.Since.elapsed() > kOpeningMs) {
+            o.Window = nullptr;  // opened: from now on where it is is the user's choice
+            return;
+        }
+        if (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        QScreen* screen = handle->screen();
+        if (screen == nullptr)
+            return;
+        // The frame as the window manager drew it, read from the window system: the widget's
+        // own idea of it may not have caught up yet.
+        const QRect area = screen->availableGeometry();
+        const QRect frame = handle->frameGeometry();
+        const QPoint corner = CornerInside(frame.topLeft(), frame.size(), area);
+        if (corner == frame.topLeft())
+            return;
+        const QMargins margins = handle->frameMargins();
+        w.setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), w.size()));
+    }
+
+    QPointer<QWidget> main_;
+    std::vector<TOpening> opening_;
+};
+
+}  // namespace
+
+void KeepTitleBarsInside(QWidget& mainWindow)
+{
+    new TTitleBarsInside(mainWindow);
 }

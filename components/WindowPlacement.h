@@ -1,7 +1,10 @@
-// Where the program's dialogs and help window open: centred on the window that opened them,
-// with their frame inside the screen's work area.
+// Where the program's windows open: centred on the window that opened them, with their frame
+// (and so their title bar) inside the screen's work area.
 #pragma once
 
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 // Moves Window (a top-level widget, shown or not) so that its frame is centred on Owner's
@@ -9,3 +12,13 @@ class QWidget;
 // work area; without a visible Owner, centred on the screen. A resizable window larger than
 // the work area is shrunk to fit.
 void PlaceOnOwner(QWidget& window, const QWidget* owner);
+
+// The top-left corner that puts a frame of Size at Corner inside Area, moving it no further
+// than needed; where it is larger than the area, its top-left corner shows.
+QPoint CornerInside(const QPoint& corner, const QSize& size, const QRect& area);
+
+// Every window the program opens after MainWindow (not menus, tool tips or frameless windows)
+// is checked once the window manager has framed it: a frame that sticks out of the work area,
+// title bar first, is moved inside it. So is one moved out within its first second on the
+// screen, before the user could have moved it; later the user's moves stand.
+void KeepTitleBarsInside(QWidget& mainWindow);

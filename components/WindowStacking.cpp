@@ -63,20 +63,8 @@ private:
     // splash screen, nor one that stays on top (or at the bottom) by its own flags.
     static bool Follows(const QWidget& w)
     {
-        if (!w.isWindow() || w.testAttribute(Qt::WA_DontShowOnScreen))
-            return false;
-        switch (w.windowType()) {
-        case Qt::Window:
-        case Qt::Dialog:
-        case Qt::Sheet:
-        case Qt::Tool:
-            break;
-        default:
-            return false;
-        }
-        const Qt::WindowFlags flags = w.windowFlags();
-        return !flags.testAnyFlags(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint
-                                   | Qt::BypassWindowManagerHint);
+        return IsManagedWindow(w)
+            && !w.windowFlags().testAnyFlags(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
     }
 
     struct TWindow {

@@ -4,6 +4,7 @@
 #include "components/HelpWindow.h"
 #include "components/MBox.h"
 #include "components/TrayIcon.h"
+#include "components/WindowPlacement.h"
 #include "components/WindowStacking.h"
 #include "app/mainwindow/WordListModel.h"
 #include "components/InterfaceText.h"
@@ -68,6 +69,7 @@ TfLexDictionary::TfLexDictionary(const QString& appDir, const QStringList& args,
     BuildWidgets();
     ConnectHandlers();
     KeepOwnWindowsAbove(*this);
+    KeepTitleBarsInside(*this);
     FormCreate();
 }
 
@@ -236,8 +238,7 @@ void TfLexDictionary::RestoreBounds()
     const QSize size(std::min(std::max(200, Settings.Width), area.width()),
                      std::min(std::max(150, Settings.Height), area.height()));
     resize(size);
-    move(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())),
-         std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    move(CornerInside(corner, size, area));
 }
 
 // Once the window shows with its frame the frame is known: the window shrinks and moves as
@@ -256,8 +257,7 @@ void TfLexDictionary::FitIntoScreen()
     if (fitted != inside.size())
         resize(fitted);
     const QSize outer = fitted + QSize(extraWidth, extraHeight);
-    const QPoint at(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
-                    std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    const QPoint at = CornerInside(frame.topLeft(), outer, area);
     if (at != frame.topLeft())
         move(at);
 }

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -150,16 +151,27 @@ TEST(InterfaceFormX11, EveryPageFitsItsTextsInEnglishGermanAndRussian)
     }
 }
 
-TEST(InterfaceFormX11, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcutOfTheMainWindow)
-{
+// The main window shown and active under openbox.
+class InterfaceFormOpenbox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!manager.Start())
+            GTEST_SKIP() << "no window manager (openbox) could be started";
+        WriteRealLanguageFile(folder.Path());
+        window = std::make_unique<TfLexDictionary>(folder.Path());
+        window->show();
+        ASSERT_TRUE(Active(window.get()));
+    }
+
     TestSupport::TWindowManager manager;
-    if (!manager.Start())
-        GTEST_SKIP() << "no window manager (openbox) could be started";
-    TProgramFolder folder({EnglishGerman(), GermanEnglish()});
-    WriteRealLanguageFile(folder.Path());
-    TfLexDictionary main(folder.Path());
-    main.show();
-    ASSERT_TRUE(Active(&main));
+    TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
+    std::unique_ptr<TfLexDictionary> window;
+};
+
+TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcutOfTheMainWindow)
+{
+    TfLexDictionary& main = *window;
     const QString direction = main.CurrentDictionaryFile;
     bool closed = false;
     TestSupport::AnswerNextModal([&](QWidget* modal) {
@@ -187,4 +199,25 @@ TEST(InterfaceFormX11, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcutOfThe
     TestSupport::XDo({"key", "Escape"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.isMinimized() || !main.isVisible(); }, 60000));
     EXPECT_EQ(main.CurrentDictionaryFile, direction);
+}
+
+TEST_F(InterfaceFormOpenbox, OpensCentredOnTheMainWindowAndAMoveOutOfTheWorkAreaAsItOpensIsUndone)
+{
+    TfLexDictionary& main = *window;
+    QRect opened, frame, area;
+    TestSupport::AnswerNextModal([&](QWidget* modal) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+        opened = modal->windowHandle()->frameGeometry();
+        area = modal->screen()->availableGeometry();
+        // What a late request from a stale position does: the inside of the window at the
+        // corner of the screen, the title bar above it. The window manager honours it.
+        modal->windowHandle()->setGeometry(QRect(area.topLeft(), modal->size()));
+        QTest::qWait(1500);
+        frame = modal->windowHandle()->frameGeometry();
+        QTest::mouseClick(modal->findChild<QPushButton*>("bCance"), Qt::LeftButton);
+    });
+    main.aInterfaceForm->trigger();
+    EXPECT_LE((opened.center() - main.windowHandle()->frameGeometry().center()).manhattanLength(), 2);
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
