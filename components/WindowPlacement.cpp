@@ -91,7 +91,7 @@ void PlaceOnOwner(QWidget& window, const QWidget* owner)
 namespace {
 
 // A window counts as opened from its show until it has been on the screen this long.
-constexpr qint64 kOpeningMs = 1000;
+constexpr qint64 kOpeningMs = 2000;
 
 class TTitleBarsInside final : public QObject {
 public:

@@ -19,6 +19,6 @@ QPoint CornerInside(const QPoint& corner, const QSize& size, const QRect& area);
 
 // Every window the program opens after MainWindow (not menus, tool tips or frameless windows)
 // is checked once the window manager has framed it: a frame that sticks out of the work area,
-// title bar first, is moved inside it. So is one moved out within its first second on the
-// screen, before the user could have moved it; later the user's moves stand.
+// title bar first, is moved inside it. So is one moved out within its first two seconds on
+// the screen, before the user could have moved it; later the user's moves stand.
 void KeepTitleBarsInside(QWidget& mainWindow);

@@ -212,7 +212,7 @@ TEST_F(InterfaceFormOpenbox, OpensCentredOnTheMainWindowAndAMoveOutOfTheWorkArea
         // What a late request from a stale position does: the inside of the window at the
         // corner of the screen, the title bar above it. The window manager honours it.
         modal->windowHandle()->setGeometry(QRect(area.topLeft(), modal->size()));
-        QTest::qWait(1500);
+        QTest::qWaitFor([&] { return area.contains(modal->windowHandle()->frameGeometry()); }, 10000);
         frame = modal->windowHandle()->frameGeometry();
         QTest::mouseClick(modal->findChild<QPushButton*>("bCance"), Qt::LeftButton);
     });
