@@ -51,6 +51,8 @@ TMURL* Link(QWidget* parent, const char* name, int x, int y, int w, int h, int p
     l->SetFontColor(clWhite);
     l->SetHotColor(clYellow);
     l->SetTransparent(true);
+    // Reached by Tab, not by a click: a click keeps the focus in the answer field.
+    l->setFocusPolicy(Qt::TabFocus);
     return l;
 }
 
@@ -206,6 +208,11 @@ void TfLearning::BuildWidgets()
     BuildSpellingPages();
     BuildDictationPages();
     BuildHangmanPage();
+
+    // Tab goes down the method links, through the page shown, then to Play, Help and Close.
+    setTabOrder(reDescriptionHM, alSound);
+    setTabOrder(alSound, alHelp);
+    setTabOrder(alHelp, alExit);
 }
 
 void TfLearning::BuildCardPages()

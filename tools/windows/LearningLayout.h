@@ -16,7 +16,7 @@ namespace LearningLayout {
 QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h);
 // A label in white on the window's dark background.
 QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h);
-// A link label that fires clicked() (white, yellow under the mouse).
+// A link label that fires clicked() (white, yellow under the mouse), in the Tab order.
 TMURL* Link(QWidget* parent, const char* name, int x, int y, int w, int h, int pointSize);
 QLineEdit* Edit(QWidget* parent, const char* name, int x, int y, int w, int h, int pointSize);
 // A read-only rich edit.
