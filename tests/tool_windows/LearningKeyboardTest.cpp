@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 
@@ -81,9 +82,12 @@ TEST_F(LearningKeyboardTest, TabReachesEveryLinkWithAMarkThatShows)
     ASSERT_TRUE(TabTo(w.get(), "alHangMan"));
     PressKey(w.get(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(), "eWordM1");
+    EXPECT_GT(YellowPixels(w->eWordM1), 0);  // the page's controls mark their focus in yellow too
     ASSERT_TRUE(TabTo(w.get(), "bIncM1"));
+    EXPECT_GT(YellowPixels(w->bIncM1), 0);
     PressKey(w.get(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(), "alSound");
+    EXPECT_EQ(YellowPixels(w->bIncM1), 0);
 
     // The focused link carries a frame in its hot colour; the others none.
     EXPECT_GT(YellowPixels(w->alSound), 2 * w->alSound->fontMetrics().horizontalAdvance(w->alSound->text()));
