@@ -89,7 +89,7 @@ QTextEdit* RichEdit(QWidget* parent, const char* name, int x, int y, int w, int 
     r->setReadOnly(true);
     r->setAcceptRichText(true);
     YellowFocusMark(r);
-    // A frame the width of the style's, yellow while the article has the focus.
+    // A frame of one width with or without the focus, yellow while the article has it.
     r->setStyleSheet(QStringLiteral("QTextEdit { border: 2px solid #404040; background: white; }"
                                     "QTextEdit:focus { border-color: yellow; }"));
     return r;
