@@ -3,8 +3,10 @@
 #include "platform/qt/OpenUrl.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 TCustomMURL::TCustomMURL(QWidget* parent)
     : QLabel(parent)
@@ -141,6 +143,32 @@ void TCustomMURL::leaveEvent(QEvent* event)
     MouseLeave();
 }
 
+void TCustomMURL::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void TCustomMURL::focusOutEvent(QFocusEvent* event)
+{
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+// Enter and Space follow the focused link, once per press: a held key is one click.
+void TCustomMURL::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && modifiers == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
 void TCustomMURL::mousePressEvent(QMouseEvent* event)
 {
     // Taken here (a plain label passes presses on to its parent), so the release comes back.
@@ -169,4 +197,19 @@ void TCustomMURL::paintEvent(QPaintEvent* event)
         p.setBrush(Qt::NoBrush);
         p.drawRect(0, 0, width() - 1, height() - 1);
     }
+    if (hasFocus())
+        PaintFocusMark();
+}
+
+// A frame two pixels wide in the hot colour around the text, inside the label.
+void TCustomMURL::PaintFocusMark()
+{
+    const QRect text = style()->itemTextRect(fontMetrics(), contentsRect(), alignment(), isEnabled(), this->text());
+    const QRect frame = text.adjusted(-3, -1, 3, 1).intersected(rect());
+    if (frame.width() < 2 || frame.height() < 2)
+        return;
+    QPainter p(this);
+    p.setPen(QPen(ToQColor(FHotColor), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(frame).adjusted(1, 1, -1, -1));
 }

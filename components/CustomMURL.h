@@ -1,7 +1,9 @@
 // A label that behaves like a hyperlink: while the mouse is over it, it takes the hot font
 // and background colours (and underline, bold, a frame as asked); when the mouse leaves, its
 // own colours and style come back exactly. A click opens "http://" or "mailto:" followed by
-// the text, or, for atUser, fires clicked(). TMURL (Unicode) and TMURLStr (8-bit) build on it.
+// the text, or, for atUser, fires clicked(). A label given a focus policy is also a keyboard
+// link: it shows a frame in its hot colour around its text while it has the focus, and Enter
+// or Space acts as a click. TMURL (Unicode) and TMURLStr (8-bit) build on it.
 #pragma once
 
 #include "platform/qt/Colors.h"
@@ -60,6 +62,9 @@ protected:
     virtual QString LinkText() const;
 
     void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -69,6 +74,7 @@ private:
     void MouseEnter();
     void MouseLeave();
     void ApplyColors();
+    void PaintFocusMark();
 
     TActivType FActivType = atHttp;
     TColor FHotColor = clRed;

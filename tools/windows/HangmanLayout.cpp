@@ -35,9 +35,7 @@ void TfLearning::BuildHangmanPage()
         auto* r = new QRadioButton(tsHangman);
         r->setObjectName(name);
         r->setGeometry(260, y, 275, 22);
-        QPalette p = r->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        r->setPalette(p);
+        OnDarkBackground(r);
         return r;
     };
     rbDictWords = radio("rbDictWords", 216);

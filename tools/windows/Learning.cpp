@@ -14,6 +14,7 @@
 #include "platform/qt/RichText.h"
 #include "platform/Locale.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -201,8 +202,8 @@ bool TfLearning::eventFilter(QObject* watched, QEvent* event)
         // A key goes to the focused control first; the filter sees it again on each parent
         // it is passed on to, where it is no longer previewed. The window's own focus
         // control is asked: while a message shown by the preview takes the activation, the
-        // application has none.
-        if (watched == focusWidget() && !key->isAutoRepeat()) {
+        // application has none. Keys that move the focus or work a link are no characters.
+        if (watched == focusWidget() && !key->isAutoRepeat() && !IsControlKey(watched, key)) {
             const QString text = key->text();
             if (!text.isEmpty())
                 FormKeyPress(text.at(0).unicode());
@@ -219,20 +220,42 @@ bool TfLearning::eventFilter(QObject* watched, QEvent* event)
 
 void TfLearning::keyPressEvent(QKeyEvent* event)
 {
+    // Escape closes the window as its Close link does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            Guard([this] { alExitClick(); });
+        return;
+    }
     // Keys of the focused control were seen by the filter already. A held key is one key:
     // its repeats (the key that closed a message, still down) are no guesses.
     QWidget* focus = focusWidget();
-    if ((focus == nullptr || focus == this || !isAncestorOf(focus)) && !event->isAutoRepeat()) {
+    if ((focus == nullptr || focus == this || !isAncestorOf(focus)) && !event->isAutoRepeat()
+        && !IsControlKey(this, event)) {
         const QString text = event->text();
         if (!text.isEmpty())
             Guard([&] { FormKeyPress(text.at(0).unicode()); });
     }
-    // The window has no cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
     QDialog::keyPressEvent(event);
+}
+
+// Keys that move the focus, close the window or work the focused link or button: they are
+// no typed characters for the game.
+bool TfLearning::IsControlKey(QObject* receiver, const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return qobject_cast<TCustomMURL*>(receiver) != nullptr;
+    case Qt::Key_Space:
+        return qobject_cast<TCustomMURL*>(receiver) != nullptr || qobject_cast<QAbstractButton*>(receiver) != nullptr;
+    default:
+        return false;
+    }
 }
 
 void TfLearning::resizeEvent(QResizeEvent* event)

@@ -18,6 +18,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -206,6 +207,7 @@ private:
     void ConnectHangman();
     void ApplyCaptions();
     void WatchKeys(QWidget* widget);
+    static bool IsControlKey(QObject* receiver, const QKeyEvent* key);
 
     // The list: its entry count, an entry as it stands and its shown form.
     int ListCount() const;

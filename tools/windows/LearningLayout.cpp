@@ -6,6 +6,7 @@
 #include "components/MBox.h"
 #include "components/MURL.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +20,21 @@
 
 namespace LearningLayout {
 
+void YellowFocusMark(QWidget* widget)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Highlight, Qt::yellow);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    widget->setPalette(p);
+}
+
 QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     b->setGeometry(x, y, w, h);
     b->setAutoDefault(false);
+    YellowFocusMark(b);
     return b;
 }
 
@@ -43,7 +53,10 @@ TMURL* Link(QWidget* parent, const char* name, int x, int y, int w, int h, int p
 {
     auto* l = new TMURL(parent);
     l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
+    // Room around the text for the focus frame; the text stays at x.
+    constexpr int kFrameRoom = 4;
+    l->setGeometry(x - kFrameRoom, y, w + 2 * kFrameRoom, h);
+    l->setContentsMargins(kFrameRoom, 0, kFrameRoom, 0);
     QFont f = l->font();
     f.setPointSize(pointSize);
     l->setFont(f);
@@ -51,6 +64,8 @@ TMURL* Link(QWidget* parent, const char* name, int x, int y, int w, int h, int p
     l->SetFontColor(clWhite);
     l->SetHotColor(clYellow);
     l->SetTransparent(true);
+    // Reached by Tab, not by a click: a click keeps the focus in the answer field.
+    l->setFocusPolicy(Qt::TabFocus);
     return l;
 }
 
@@ -62,6 +77,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, int x, int y, int w, int h, i
     QFont f = e->font();
     f.setPointSize(pointSize);
     e->setFont(f);
+    YellowFocusMark(e);
     return e;
 }
 
@@ -72,6 +88,10 @@ QTextEdit* RichEdit(QWidget* parent, const char* name, int x, int y, int w, int 
     r->setGeometry(x, y, w, h);
     r->setReadOnly(true);
     r->setAcceptRichText(true);
+    YellowFocusMark(r);
+    // A frame of one width with or without the focus, yellow while the article has it.
+    r->setStyleSheet(QStringLiteral("QTextEdit { border: 2px solid #404040; background: white; }"
+                                    "QTextEdit:focus { border-color: yellow; }"));
     return r;
 }
 
@@ -86,14 +106,20 @@ QProgressBar* Gauge(QWidget* parent, const char* name)
     return g;
 }
 
+void OnDarkBackground(QAbstractButton* button)
+{
+    QPalette p = button->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    button->setPalette(p);
+    YellowFocusMark(button);
+}
+
 QCheckBox* Check(QWidget* parent, const char* name, int x, int y, int w)
 {
     auto* c = new QCheckBox(parent);
     c->setObjectName(name);
     c->setGeometry(x, y, w, 22);
-    QPalette p = c->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    c->setPalette(p);
+    OnDarkBackground(c);
     return c;
 }
 
@@ -109,6 +135,7 @@ QSlider* Speed(QWidget* parent, const char* name, const char* fast, const char* 
     s->setInvertedControls(true);
     s->setTickPosition(QSlider::TicksRight);
     s->setPageStep(1);
+    YellowFocusMark(s);
     lFast = Label(parent, fast, 460, 40, 75, 20);
     lSlow = Label(parent, slow, 460, 268, 75, 20);
     return s;
@@ -206,6 +233,11 @@ void TfLearning::BuildWidgets()
     BuildSpellingPages();
     BuildDictationPages();
     BuildHangmanPage();
+
+    // Tab goes down the method links, through the page shown, then to Play, Help and Close.
+    setTabOrder(reDescriptionHM, alSound);
+    setTabOrder(alSound, alHelp);
+    setTabOrder(alHelp, alExit);
 }
 
 void TfLearning::BuildCardPages()
@@ -293,6 +325,7 @@ void TfLearning::BuildDictationPages()
     UpDown1->setGeometry(270, 38, 70, 28);
     UpDown1->setRange(1, 30);
     UpDown1->setValue(3);
+    YellowFocusMark(UpDown1);
     if (auto* edit = UpDown1->findChild<QLineEdit*>()) {
         edit->setObjectName("lIntevalM6");
         edit->setReadOnly(true);

@@ -12,6 +12,7 @@
 #include "tools/windows/NewWordRichEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -110,6 +111,10 @@ TfNewWord::TfNewWord(TWordEditorContext context, QWidget* parent)
     all->addWidget(MBox1, 1);
 
     eNewWord->installEventFilter(this);
+    reNewDescription->installEventFilter(this);
+    // Tab leaves the article as it leaves the other fields; Ctrl+Tab writes a tab.
+    reNewDescription->setTabChangesFocus(true);
+    lastField_ = reNewDescription;
     cbSize->lineEdit()->installEventFilter(this);
     ConnectHandlers();
     FormCreate();
@@ -124,15 +129,21 @@ QAction* TfNewWord::AddButton(const char* name, int glyph, const QKeySequence& k
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     ToolBar1->addAction(action);
-    ToolBar1->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
+    QWidget* button = ToolBar1->widgetForAction(action);
+    button->setObjectName(QString::fromLatin1(name));
+    // In the Tab order after the article, before the format bar; a click leaves the focus
+    // in the field being edited.
+    button->setFocusPolicy(Qt::TabFocus);
     return action;
 }
 
 void TfNewWord::BuildToolBar()
 {
-    aAddWord = AddButton("tbAddWord", int(TGlyph::Add), {});
-    aSave = AddButton("tbSave", int(TGlyph::Save), {});
-    aLearn = AddButton("tbLearn", int(TGlyph::SaveList), {});
+    // Only the button of the window's mode is visible, and only its key works.
+    aAddWord = AddButton("tbAddWord", int(TGlyph::Add), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    aAddWord->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    aSave = AddButton("tbSave", int(TGlyph::Save), QKeySequence(Qt::CTRL | Qt::Key_S));
+    aLearn = AddButton("tbLearn", int(TGlyph::SaveList), QKeySequence(Qt::CTRL | Qt::Key_S));
     FileOpen1 = AddButton("tbOpen", int(TGlyph::Open), QKeySequence(Qt::CTRL | Qt::Key_O));
     ToolBar1->addSeparator();
     aCopy = AddButton("tbCopy", int(TGlyph::Copy), QKeySequence::Copy);
@@ -167,14 +178,15 @@ void TfNewWord::BuildToolBar()
     RichEditStrikeOut1->setCheckable(true);
     addActions({selectAll, erase, RichEditStrikeOut1});
 
-    // Editing actions work on the focused field, the word or the article.
+    // Editing actions work on the field being edited, the word or the article.
     using TLineCall = void (*)(QLineEdit*);
     using TTextCall = void (*)(QTextEdit*);
     auto onFocused = [this](TLineCall lineCall, TTextCall textCall) {
         return [this, lineCall, textCall]() {
-            if (auto* line = qobject_cast<QLineEdit*>(focusWidget()))
+            QWidget* field = EditedField();
+            if (auto* line = qobject_cast<QLineEdit*>(field))
                 lineCall(line);
-            else if (focusWidget() == reNewDescription)
+            else if (field == reNewDescription)
                 textCall(reNewDescription);
         };
     };
@@ -188,9 +200,10 @@ void TfNewWord::BuildToolBar()
     connect(selectAll, &QAction::triggered, this,
             onFocused([](QLineEdit* e) { e->selectAll(); }, [](QTextEdit* e) { e->selectAll(); }));
     connect(erase, &QAction::triggered, this, [this]() {
-        if (auto* line = qobject_cast<QLineEdit*>(focusWidget()))
+        QWidget* field = EditedField();
+        if (auto* line = qobject_cast<QLineEdit*>(field))
             line->del();
-        else if (focusWidget() == reNewDescription)
+        else if (field == reNewDescription)
             reNewDescription->textCursor().deleteChar();
     });
     connect(RichEditBold1, &QAction::triggered, this, [this](bool on) {
@@ -243,7 +256,11 @@ void TfNewWord::ConnectHandlers()
     connect(FileOpen1, &QAction::triggered, this, &TfNewWord::FileOpen1Execute);
     connect(ColorSelect1, &QAction::triggered, this, &TfNewWord::ColorSelect1Execute);
     connect(cbFonts, &QComboBox::activated, this, &TfNewWord::cbFontsChange);
-    connect(cbSize, &QComboBox::activated, this, [this]() { cbSizeChange(true); });
+    // A size typed and left by Tab applies without pulling the focus back to the article.
+    connect(cbSize, &QComboBox::activated, this, [this]() {
+        QWidget* focus = QApplication::focusWidget();
+        cbSizeChange(focus == nullptr || focus == cbSize || cbSize->isAncestorOf(focus) || focus->window() != this);
+    });
     connect(cbSize->lineEdit(), &QLineEdit::textEdited, this, [this]() { cbSizeChange(false); });
     connect(ColorBox1, &QComboBox::activated, this, &TfNewWord::ColorBox1Change);
     connect(reNewDescription, &QTextEdit::cursorPositionChanged, this, &TfNewWord::reNewDescriptionSelectionChange);
@@ -466,13 +483,34 @@ void TfNewWord::FileOpen1Accept(const QString& fileName)
         reNewDescription->setPlainText(PlainFileText(bytes));
 }
 
+// The field a tool button's editing command works on: the focused one, or the one last
+// edited while a tool button has the focus.
+QWidget* TfNewWord::EditedField() const
+{
+    QWidget* focus = focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) != nullptr || focus == reNewDescription)
+        return focus;
+    return lastField_;
+}
+
 bool TfNewWord::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == eNewWord && event->type() == QEvent::FocusIn)
+    if (watched == eNewWord && event->type() == QEvent::FocusIn) {
+        lastField_ = eNewWord;
         eNewWordEnter();
-    else if (watched == eNewWord && event->type() == QEvent::FocusOut)
+    } else if (watched == reNewDescription && event->type() == QEvent::FocusIn) {
+        lastField_ = reNewDescription;
+    } else if (watched == eNewWord && event->type() == QEvent::FocusOut) {
         eNewWordExit();
-    else if (watched == cbSize->lineEdit() && event->type() == QEvent::KeyPress) {
+    } else if (watched == eNewWord && event->type() == QEvent::KeyPress) {
+        // Enter in the word goes on to its description.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            reNewDescription->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    } else if (watched == cbSize->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             cbSizeChange(true);  // cbSizeKeyDown

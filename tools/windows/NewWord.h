@@ -93,6 +93,7 @@ private:
     void BuildFormatBar();
     // Font names, sizes and the named colours.
     void FillFormatBar();
+    void ShowSize(const QString& size);
     std::vector<QAction*> FormattingActions() const;
     void ConnectHandlers();
     QAction* AddButton(const char* name, int glyph, const QKeySequence& keys);
@@ -103,6 +104,7 @@ private:
     void MergeFormat(const class QTextCharFormat& format);
     void FileOpen1Execute();
     void ColorSelect1Execute();
+    QWidget* EditedField() const;
 
     TWordEditorContext Context;
     const TWideStrings& LangStrings;
@@ -117,4 +119,5 @@ private:
     QAction* aCenter = nullptr;
     QAction* aRight = nullptr;
     QAction* aBullets = nullptr;
+    QWidget* lastField_ = nullptr;  // eNewWord or reNewDescription, not owned
 };

@@ -75,10 +75,18 @@ void TfNewWord::FillFormatBar()
         for (std::size_t i = 0; i < std::size(kColours); ++i)
             ColorBox1->addItem(NewWordIcons::Swatch(QColor(kColours[i])), names[i], QColor(kColours[i]));
     }
-    {
-        const QSignalBlocker block(cbSize);
-        cbSize->setCurrentText(QStringLiteral("10"));
-    }
+    ShowSize(QStringLiteral("10"));
+}
+
+// The size box shows Size; a listed size is also its current entry, so that leaving the box
+// by Tab does not take the text for a new choice.
+void TfNewWord::ShowSize(const QString& size)
+{
+    const QSignalBlocker block(cbSize);
+    const int index = cbSize->findText(size);
+    if (index >= 0)
+        cbSize->setCurrentIndex(index);
+    cbSize->setCurrentText(size);
 }
 
 void TfNewWord::MergeFormat(const QTextCharFormat& format)
@@ -142,11 +150,11 @@ void TfNewWord::reNewDescriptionSelectionChange()
     const double points =
         f.fontPointSize() > 0 ? f.fontPointSize() : reNewDescription->document()->defaultFont().pointSizeF();
     {
-        const QSignalBlocker b1(ColorBox1), b2(cbFonts), b3(cbSize);
+        const QSignalBlocker b1(ColorBox1), b2(cbFonts);
         ColorBox1->setCurrentIndex(ColorBox1->findData(colour));
         cbFonts->setCurrentIndex(cbFonts->findText(family));
-        cbSize->setCurrentText(QString::number(qRound(points)));
     }
+    ShowSize(QString::number(qRound(points)));
     const Qt::Alignment align = reNewDescription->alignment() & Qt::AlignHorizontal_Mask;
     RichEditBold1->setChecked(f.fontWeight() >= QFont::Bold);
     RichEditItalic1->setChecked(f.fontItalic());

@@ -3,6 +3,7 @@
 #include "platform/Locale.h"
 #include "platform/qt/RichText.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -58,4 +59,14 @@ QMimeData* TNewWordRichEdit::createMimeDataFromSelection() const
     const std::string rtf = RichText::WriteRtf(document, Platform::SystemCodePage());
     data->setData(RtfFormats().first(), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
     return data;
+}
+
+void TNewWordRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+        insertPlainText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }

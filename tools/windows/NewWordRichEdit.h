@@ -1,6 +1,7 @@
 // The article edit of the word editor: takes only plain text and RTF from the clipboard or a
 // drop (HTML and other formats arrive as plain text), and gives its own selections as RTF
-// too, so formatting survives a copy within the program.
+// too, so formatting survives a copy within the program. Ctrl+Tab writes a tab (Tab itself
+// may move the focus on).
 #pragma once
 
 #include <QTextEdit>
@@ -17,4 +18,5 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
