@@ -93,12 +93,9 @@ TSafeFile::TSafeFile(std::filesystem::path target, TFileAccess access)
     }
 }
 
-TSafeFile::TSafeFile(std::filesystem::path target, const std::filesystem::path& leftover)
+TSafeFile::TSafeFile(std::filesystem::path target, const std::filesystem::path& /*fixed*/)
     : TSafeFile(std::move(target))
 {
-    struct stat st {};
-    if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(leftover.c_str());
 }
 
 TSafeFile::~TSafeFile()

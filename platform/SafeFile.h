@@ -36,10 +36,10 @@ class TSafeFile {
 public:
     // Creates a new, uniquely named temporary file beside Target.
     explicit TSafeFile(std::filesystem::path target, TFileAccess access = TFileAccess::Shared);
-    // As above; Leftover is a fixed temporary name older versions wrote under, whose file a
-    // crash may have left: it is removed. Nothing is written under that name any more, so two
-    // programs saving one file never share a temporary.
-    TSafeFile(std::filesystem::path target, const std::filesystem::path& leftover);
+    // As above. Fixed is the fixed temporary name callers used to give; it is neither written
+    // nor removed (two programs saving one file must not share a temporary, and the name may
+    // be another file's: "XTemp.TDE" is also the user words of a dictionary "XTemp").
+    TSafeFile(std::filesystem::path target, const std::filesystem::path& fixed);
     // Removes the temporary file unless Commit succeeded.
     ~TSafeFile();
 
