@@ -1,8 +1,13 @@
 #include "app/CopyFolderThread.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/FileModes.h"
+#include "platform/TemporaryFiles.h"
+
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -22,33 +26,26 @@ namespace {
 std::mutex gHookLock;
 std::function<void(TCopyFolderThread&, const std::string&)> gBeforeFile;
 
-struct TFd {
-    int Fd = -1;
-    ~TFd()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-};
-
 // Copies one regular file without following a link at either end; the target must be new.
 // Empty on success, else the reason.
 std::string CopyOneFile(const std::string& from, const std::string& to, const std::atomic<bool>& cancelled)
 {
-    TFd in{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (in.Fd < 0)
+    const Platform::TFileDescriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.Valid())
         return std::strerror(errno);
     struct stat info {};
-    if (::fstat(in.Fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return "not a file";
-    TFd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)};
-    if (out.Fd < 0)
+    // A new file, whatever the source's mode: the umask decides.
+    Platform::TFileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         Platform::NewFileMode(Platform::TFileAccess::Shared)));
+    if (!out.Valid())
         return std::strerror(errno);
     std::vector<char> buffer(1 << 20);
     for (;;) {
         if (cancelled)
             return "cancelled";
-        const ssize_t n = ::read(in.Fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -56,7 +53,7 @@ std::string CopyOneFile(const std::string& from, const std::string& to, const st
         if (n == 0)
             break;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out.Fd, buffer.data() + done, static_cast<size_t>(n - done));
+            const ssize_t w = ::write(out.Get(), buffer.data() + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
@@ -65,40 +62,26 @@ std::string CopyOneFile(const std::string& from, const std::string& to, const st
         }
     }
     // A full disk may only show when the data reaches it.
-    if (::fsync(out.Fd) != 0)
+    if (::fsync(out.Get()) != 0)
         return std::strerror(errno);
-    const int fd = out.Fd;
-    out.Fd = -1;
-    if (::close(fd) != 0)
-        return std::strerror(errno);
+    if (const int error = out.Close(); error != 0)
+        return std::strerror(error);
     return {};
 }
 
-// Makes a new folder Prefix + six random characters with the modes of every folder the
-// program makes (0777 less the umask: a private temporary folder would stay private after its
-// rename). Empty and errno set on failure.
-std::string MakeNewFolder(const std::string& prefix)
+// Moves the entry Name of Folder (a stale copy) to a temporary name, locked while it is a
+// folder, so that it cannot merge with the new copy and a crash leaves it to the next start's
+// removal of stale temporaries. Empty and errno set on failure.
+Platform::TTemporary MoveAside(int folder, const std::string& name)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = prefix;
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[random() % (sizeof kLetters - 1)];
-        if (::mkdir(name.c_str(), 0777) == 0)
-            return name;
-        if (errno != EEXIST)
-            return {};
-    }
-    errno = EEXIST;
-    return {};
-}
-
-// Removes a folder this copy made: its files, then itself.
-void RemoveCopy(const fs::path& folder)
-{
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    Platform::TTemporary aside{
+        Platform::TFileDescriptor(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+        Platform::TemporaryName(name)};
+    if (aside.Fd.Valid())
+        ::flock(aside.Fd.Get(), LOCK_EX);
+    if (::renameat(folder, name.c_str(), folder, aside.Name.c_str()) != 0)
+        aside.Name.clear();
+    return aside;
 }
 
 }  // namespace
@@ -168,16 +151,26 @@ void TCopyFolderThread::Execute()
 
     QStringList failed;
     QString error;
-    // The copy grows under a name of its own; only a complete copy takes the real name.
-    const std::string made = ec
-        ? std::string()
-        : MakeNewFolder((destination.parent_path() / ("." + destination.filename().string() + ".copy-")).string());
+    // The copy grows under a temporary name of its own (locked while it grows, so a crash
+    // leaves it to the next start's removal); only a complete copy takes the real name.
+    const std::string leaf = destination.filename().string();
+    const Platform::TFileDescriptor base(
+        ec ? -1 : ::open(destination.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Platform::TTemporary made;
     if (ec) {
         error = QString::fromLocal8Bit(ec.message().c_str());
-    } else if (made.empty()) {
+    } else if (!base.Valid()) {
         error = QString::fromLocal8Bit(std::strerror(errno));
     } else {
-        const fs::path temporary(made);
+        try {
+            made = Platform::CreateTemporaryFolder(base.Get(), leaf,
+                                                   Platform::NewFolderMode(Platform::TFileAccess::Shared));
+        } catch (const std::system_error& e) {
+            error = QString::fromLocal8Bit(e.code().message().c_str());
+        }
+    }
+    if (error.isEmpty()) {
+        const fs::path temporary = destination.parent_path() / made.Name;
         int filesCopied = 0;
         for (const std::string& name : names) {
             {
@@ -205,35 +198,28 @@ void TCopyFolderThread::Execute()
             ++filesCopied;
         }
         if (cancelled_ || !failed.isEmpty()) {
-            RemoveCopy(temporary);
+            Platform::RemoveTree(base.Get(), made.Name);
         } else {
             // A folder of the same name (a stale copy) is moved aside first, so the rename
             // cannot merge with it, and removed once the new copy is in place.
-            std::error_code existsEc;
-            fs::path aside;
-            if (fs::exists(fs::symlink_status(destination, existsEc))) {
-                aside = temporary;
-                aside += ".old";
-                std::error_code moveEc;
-                fs::rename(destination, aside, moveEc);
-                if (moveEc)
-                    error = QString::fromLocal8Bit(moveEc.message().c_str());
+            struct stat existing {};
+            Platform::TTemporary aside;
+            if (::fstatat(base.Get(), leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+                aside = MoveAside(base.Get(), leaf);
+                if (aside.Name.empty())
+                    error = QString::fromLocal8Bit(std::strerror(errno));
             }
             if (error.isEmpty()) {
-                std::error_code renameEc;
-                fs::rename(temporary, destination, renameEc);
-                if (renameEc) {
-                    error = QString::fromLocal8Bit(renameEc.message().c_str());
-                    if (!aside.empty()) {
-                        std::error_code backEc;
-                        fs::rename(aside, destination, backEc);
-                    }
-                } else if (!aside.empty()) {
-                    RemoveCopy(aside);
+                if (::renameat(base.Get(), made.Name.c_str(), base.Get(), leaf.c_str()) != 0) {
+                    error = QString::fromLocal8Bit(std::strerror(errno));
+                    if (!aside.Name.empty())
+                        ::renameat(base.Get(), aside.Name.c_str(), base.Get(), leaf.c_str());
+                } else if (!aside.Name.empty()) {
+                    Platform::RemoveTree(base.Get(), aside.Name);
                 }
             }
             if (!error.isEmpty())
-                RemoveCopy(temporary);
+                Platform::RemoveTree(base.Get(), made.Name);
         }
     }
     running_ = false;

@@ -4,11 +4,31 @@
 #include "app/SessionEnd.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "components/TrayIcon.h"
+#include "platform/FileSystem.h"
+#include "platform/TemporaryFiles.h"
+#include "platform/qt/Autostart.h"
+#include "platform/qt/Registry.h"
 #include "platform/qt/SingleInstance.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
+
+void RemoveLeftoverTemporaries(const QString& appDir)
+{
+    QString folder = appDir.isEmpty() ? QString::fromStdString(Platform::ProgramFolder()) : appDir;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    QStringList folders;
+    for (const char* name : {"", "Data", "Learning", "History", "Updates"})
+        folders << folder + name;
+    folders << QFileInfo(QString::fromStdString(TRegistry::StoreFile(TRootKey::CurrentUser))).path()
+            << QFileInfo(Autostart::EntryFile()).path();
+    for (const QString& f : folders)
+        Platform::RemoveStaleTemporaries(QFile::encodeName(f).toStdString());
+}
 
 void ConnectSecondStarts(TSingleInstance& instance, TfLexDictionary& window)
 {
@@ -37,6 +57,7 @@ int ProgramMain(QStringList args, const QString& appDir, const QString& instance
         std::fprintf(stderr, "LexoraApp: %s\n", instance.LockWarning().toLocal8Bit().constData());
     // A later start may call while the window is being made (its creation can show messages).
     instance.SetHolding(true);
+    RemoveLeftoverTemporaries(appDir);
 
     // The switches for other programs mean nothing to a first start.
     if (!args.isEmpty()

@@ -14,5 +14,9 @@ class TSingleInstance;
 // user's runtime folder). The result is the process's exit code.
 int ProgramMain(QStringList args, const QString& appDir = {}, const QString& instanceFolder = {});
 
+// Removes what writers killed in an earlier run left in the program's folders and the
+// settings folder: only temporaries of the program's pattern that no writer holds.
+void RemoveLeftoverTemporaries(const QString& appDir);
+
 // Hands the messages of later starts to Window, those kept while it was created first.
 void ConnectSecondStarts(TSingleInstance& instance, TfLexDictionary& window);

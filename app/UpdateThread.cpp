@@ -3,6 +3,7 @@
 #include "app/UpdateVersionList.h"
 #include "platform/Http.h"
 #include "platform/SafeFile.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/qt/OpenUrl.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Registry.h"
@@ -34,11 +35,12 @@ std::int32_t ProgressValue(std::uint64_t bytes)
     return static_cast<std::int32_t>(std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(kInstallerLimit)));
 }
 
-// The download's temporary file: created new (never through a link), written whole, synced.
+// The download's temporary file beside the installer: a temporary of platform/TemporaryFiles
+// (created new, never through a link, locked while it lives), written whole, synced.
 class TPartFile {
 public:
-    explicit TPartFile(std::string path)
-        : path_(std::move(path))
+    explicit TPartFile(std::string target)
+        : path_(std::move(target))
     {
     }
     ~TPartFile() { Close(); }
@@ -47,11 +49,18 @@ public:
 
     bool Open()
     {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            error_ = errno;
+        try {
+            Platform::TTemporary file =
+                Platform::CreateTemporaryFileFor(path_, Platform::NewFileMode(Platform::TFileAccess::Shared));
+            path_ = file.Name;
+            lock_.Reset(::dup(file.Fd.Get()));  // held until the part is renamed or removed
+            fd_ = file.Fd.Release();
+        } catch (const std::system_error& e) {
+            error_ = e.code().value();
+        }
         return fd_ >= 0;
     }
+    const std::string& Path() const { return path_; }
     // False (and Error() set) when the bytes cannot all be written: a full disk, a size limit.
     bool Write(const char* data, std::size_t size)
     {
@@ -84,6 +93,7 @@ public:
 
 private:
     std::string path_;
+    Platform::TFileDescriptor lock_;
     int fd_ = -1;
     int error_ = 0;
 };
@@ -301,16 +311,14 @@ void TUpdateThread::Download(const std::string& target, std::int64_t fileSize)
 {
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
-    // The installer arrives under a temporary name and takes its own only when complete. A
-    // leftover of that name goes first (a link is removed, never followed), and the new file
-    // is made exclusively, so the download can only land in a fresh plain file in Updates/.
-    const std::string part = target + ".part";
-    fs::remove(part, ec);
-    TPartFile out(part);
+    // The installer arrives under a temporary name and takes its own only when complete; the
+    // temporary is made exclusively, so the download can only land in a fresh plain file.
+    TPartFile out(target);
     if (!out.Open()) {
-        ReportError("cannot create " + part + ": " + std::strerror(out.Error()));
+        ReportError("cannot create a file beside " + target + ": " + std::strerror(out.Error()));
         return;
     }
+    const std::string part = out.Path();
     Platform::THttpClient client;
     client.Options.StallSeconds = options_.StallSeconds;
     if (options_.UseProxy)

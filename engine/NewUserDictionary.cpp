@@ -5,13 +5,8 @@
 #include "platform/SafeFile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace NewDictionary {
 namespace {
@@ -30,77 +25,6 @@ bool IsWholeNumber(std::u16string_view token)
 [[noreturn]] void Fail(int error, const std::string& what)
 {
     throw std::system_error(error, std::generic_category(), what);
-}
-
-// The temporary file: created exclusively, removed again unless released.
-class TTemporary {
-public:
-    explicit TTemporary(const std::filesystem::path& target)
-    {
-        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        path_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        fd_ = ::mkstemp(path_.data());
-        if (fd_ < 0)
-            Fail(errno, "cannot create a file in " + folder.string());
-    }
-    ~TTemporary()
-    {
-        Close();
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
-    TTemporary(const TTemporary&) = delete;
-    TTemporary& operator=(const TTemporary&) = delete;
-
-    void Write(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                Fail(n < 0 ? errno : ENOSPC, "cannot write " + path_);
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        if (::fsync(fd_) != 0)
-            Fail(errno, "cannot flush " + path_);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            Fail(errno, "cannot close " + path_);
-    }
-    const std::string& Path() const { return path_; }
-    // The file was moved into place: nothing to remove.
-    void Release() { path_.clear(); }
-
-private:
-    void Close() noexcept
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    std::string path_;
-    int fd_ = -1;
-};
-
-// Moves From to To unless To exists: the rename refuses to replace; where the file system
-// cannot rename that way, a hard link (which never replaces) and the removal of From do it.
-void MoveIfAbsent(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            ::unlink(from.c_str());
-            return;
-        }
-        error = errno;
-    }
-    if (error == EEXIST)
-        throw EFileExists("the file " + to + " exists");
-    Fail(error, "cannot create " + to);
 }
 
 }  // namespace
@@ -162,12 +86,16 @@ void WriteNewFile(const std::string& path, std::string_view bytes)
 {
     if (std::filesystem::exists(std::filesystem::symlink_status(path)))
         throw EFileExists("the file " + path + " exists");
-    TTemporary temp{std::filesystem::path(path)};
-    temp.Write(bytes);
-    MoveIfAbsent(temp.Path(), path);
-    temp.Release();
-    const std::filesystem::path target(path);
-    Platform::SyncFolder(target.has_parent_path() ? target.parent_path() : ".");
+    try {
+        // A new file: readable by others as the umask allows, like every dictionary.
+        Platform::TSafeFile file{std::filesystem::path(path)};
+        file.Write(bytes);
+        file.CommitNew();
+    } catch (const Platform::ESafeFileError& e) {
+        if (e.Stage() == Platform::ESafeFileError::TStage::Rename && e.ErrorCode() == EEXIST)
+            throw EFileExists("the file " + path + " exists");
+        Fail(e.ErrorCode() != 0 ? e.ErrorCode() : EIO, e.what());
+    }
 }
 
 }  // namespace NewDictionary

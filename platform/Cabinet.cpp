@@ -1,7 +1,10 @@
 #include "platform/Cabinet.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/FileModes.h"
 #include "platform/Locale.h"
 #include "platform/MspackSystem.h"
+#include "platform/TemporaryFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,40 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <random>
+#include <system_error>
 #include <vector>
 
 namespace Platform {
 
 namespace {
-
-// An owned file descriptor.
-class TFd {
-public:
-    explicit TFd(int fd = -1)
-        : fd_(fd)
-    {
-    }
-    ~TFd() { Reset(); }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int Release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 // The name under which libmspack asks for the output file; the open callback answers it with
 // the file prepared by the copy, so libmspack never opens a path of its own for writing.
@@ -244,20 +219,6 @@ void SetFileTime(int fd, const TCabinetEntry& entry)
     ::futimens(fd, times);
 }
 
-// Creates a new file with a temporary name in the folder; the name is returned in Name.
-int CreateTemporary(int folder, std::string& name)
-{
-    static thread_local std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = ".cab-" + std::to_string(random() % 100000000u) + ".part";
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 std::vector<std::string> SplitPath(const std::string& path)
 {
     std::vector<std::string> parts;
@@ -345,12 +306,12 @@ bool TCabinetDecompressor::IsCabinet(const std::string& path)
 TCabinetResult TCabinetDecompressor::Copy(const std::string& cabinet, const std::string& targetFolder,
                                           const TCabinetNotify& notify)
 {
-    const TFd source(::open(cabinet.c_str(), O_RDONLY | O_CLOEXEC));
+    const TFileDescriptor source(::open(cabinet.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat cabinetStat {};
     if (source.Get() < 0 || ::fstat(source.Get(), &cabinetStat) != 0)
         return Failure(TCabinetError::Open, "Cannot open the cabinet \"" + cabinet + "\": " + SystemText(errno));
     const std::string folder = targetFolder.empty() ? "." : targetFolder;
-    const TFd root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TFileDescriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.Get() < 0)
         return Failure(TCabinetError::Open, "Cannot open the folder \"" + folder + "\": " + SystemText(errno));
 
@@ -401,11 +362,11 @@ TCabinetResult TCabinetDecompressor::TImpl::Extract(mscabd_file& file, const str
     std::vector<std::string> parts = SplitPath(entry.Path);
     const std::string leaf = parts.back();
     parts.pop_back();
-    TFd folder(::dup(root));
+    TFileDescriptor folder(::dup(root));
     std::string walked;
     for (const std::string& part : parts) {
         walked += part + "/";
-        if (::mkdirat(folder.Get(), part.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdirat(folder.Get(), part.c_str(), NewFolderMode(TFileAccess::Shared)) != 0 && errno != EEXIST)
             return WriteFailure("Cannot create the folder \"" + walked + "\"", errno);
         const int next = ::openat(folder.Get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && (errno == ELOOP || errno == ENOTDIR))
@@ -417,7 +378,8 @@ TCabinetResult TCabinetDecompressor::TImpl::Extract(mscabd_file& file, const str
     }
 
     struct stat existing {};
-    if (::fstatat(folder.Get(), leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    const bool replaces = ::fstatat(folder.Get(), leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replaces) {
         if (existing.st_dev == cabinet.st_dev && existing.st_ino == cabinet.st_ino)
             return Failure(TCabinetError::UnsafeTarget,
                            "Refused the entry \"" + entry.Path + "\": it would replace the cabinet being read");
@@ -438,10 +400,21 @@ TCabinetResult TCabinetDecompressor::TImpl::Extract(mscabd_file& file, const str
         return WriteFailure("Cannot look at \"" + entry.Path + "\"", errno);
     }
 
-    std::string temporary;
-    TFd out(CreateTemporary(folder.Get(), temporary));
-    if (out.Get() < 0)
-        return WriteFailure("Cannot create \"" + entry.Path + "\"", errno);
+    // A replaced file's mode stays with its replacement.
+    const struct stat* replaced = replaces && S_ISREG(existing.st_mode) ? &existing : nullptr;
+    TTemporary created;
+    try {
+        created = CreateTemporaryFile(folder.Get(), leaf, NewFileMode(TFileAccess::Shared, replaced));
+    } catch (const std::system_error& e) {
+        return WriteFailure("Cannot create \"" + entry.Path + "\"", e.code().value());
+    }
+    const std::string temporary = created.Name;
+    TFileDescriptor& out = created.Fd;
+    if (!SettleFileMode(out.Get(), TFileAccess::Shared, replaced)) {
+        const int error = errno;
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        return WriteFailure("Cannot create \"" + entry.Path + "\"", error);
+    }
     TOutput output{out.Get(), &entry, &notify, 0, room, {}};
     System.Output = &output;
     const int code = Decompressor->extract(Decompressor, &file, kOutputName);
@@ -454,10 +427,12 @@ TCabinetResult TCabinetDecompressor::TImpl::Extract(mscabd_file& file, const str
         result = MspackFailure(code, "\"" + entry.Name + "\"");
     else if (output.Written != entry.Size)
         result = Failure(TCabinetError::Damaged, "The cabinet is damaged at \"" + entry.Name + "\"");
+    // The lock stays on a duplicate until the temporary name is gone.
+    const TFileDescriptor lock(::dup(out.Get()));
     if (result.Ok()) {
         SetFileTime(out.Get(), entry);
-        if (::close(out.Release()) != 0)
-            result = WriteFailure("Cannot write \"" + entry.Path + "\"", errno);
+        if (const int error = out.Close(); error != 0)
+            result = WriteFailure("Cannot write \"" + entry.Path + "\"", error);
     }
     if (result.Ok() && ::renameat(folder.Get(), temporary.c_str(), folder.Get(), leaf.c_str()) != 0)
         result = WriteFailure("Cannot create \"" + entry.Path + "\"", errno);

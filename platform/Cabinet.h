@@ -5,7 +5,8 @@
 // folder separators, drive letters and leading separators are dropped) and names with ".."
 // are refused; symbolic links met in the target are never followed; each file is written
 // under a temporary name and renamed into place, so a failed entry leaves no half file and
-// an old file survives until its replacement is complete.
+// an old file survives until its replacement is complete. New files and folders take the
+// umask's modes; a replaced file's mode stays.
 #pragma once
 
 #include <cstdint>

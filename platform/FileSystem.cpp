@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -155,20 +157,13 @@ bool IsMountReady(const std::string& root)
 
 std::string ReadWholeFile(const std::string& path)
 {
-    struct TDescriptor {
-        int Fd;
-        ~TDescriptor()
-        {
-            if (Fd >= 0)
-                ::close(Fd);
-        }
-    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.Fd < 0)
+    const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid())
         throw std::system_error(errno, std::generic_category(), "cannot open \"" + path + "\"");
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(file.Fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,10 +1,13 @@
 #include "platform/SafeFile.h"
 
+#include "platform/TemporaryFiles.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace Platform {
@@ -48,14 +51,13 @@ void WriteAll(int fd, const char* data, std::size_t size, off_t position, const 
     }
 }
 
-// The new file takes the permissions of the file it replaces (0644 for a new one).
-void KeepModeOfTarget(int fd, const std::filesystem::path& target)
+TFileDescriptor OpenFolder(const std::filesystem::path& folder, const std::filesystem::path& target)
 {
-    struct stat st {};
-    mode_t mode = 0644;
-    if (::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    ::fchmod(fd, mode);
+    TFileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid())
+        throw ESafeFileError(ESafeFileError::TStage::Create, errno,
+                             Describe("cannot create a temporary file for", target, errno));
+    return fd;
 }
 
 }  // namespace
@@ -67,36 +69,33 @@ ESafeFileError::ESafeFileError(TStage stage, int errorCode, const std::string& m
 {
 }
 
-TSafeFile::TSafeFile(std::filesystem::path target)
-    : target_(std::move(target))
-{
-    std::string pattern = (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        throw ESafeFileError(ESafeFileError::TStage::Create, errno,
-                             Describe("cannot create a temporary file for", target_, errno));
-    temporary_ = pattern;
-    KeepModeOfTarget(fd_, target_);
-}
-
-TSafeFile::TSafeFile(std::filesystem::path target, std::filesystem::path temporary)
+TSafeFile::TSafeFile(std::filesystem::path target, TFileAccess access)
     : target_(std::move(target)),
-      temporary_(std::move(temporary))
+      folder_(OpenFolder(FolderOf(target_), target_))
 {
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        int err = errno;
-        std::filesystem::path name = std::move(temporary_);
-        temporary_.clear();  // never remove a file we could not open
-        throw ESafeFileError(ESafeFileError::TStage::Create, err, Describe("cannot create", name, err));
+    // The mode of the file replaced: through a link, the file it names.
+    struct stat old {};
+    const bool replaces = access == TFileAccess::Shared && ::stat(target_.c_str(), &old) == 0;
+    TTemporary temporary;
+    try {
+        temporary = CreateTemporaryFile(folder_.Get(), target_.filename().string(),
+                                        NewFileMode(access, replaces ? &old : nullptr));
+    } catch (const std::system_error& e) {
+        throw ESafeFileError(ESafeFileError::TStage::Create, e.code().value(),
+                             Describe("cannot create a temporary file for", target_, e.code().value()));
     }
-    KeepModeOfTarget(fd_, target_);
+    fd_ = std::move(temporary.Fd);
+    temporary_ = FolderOf(target_) / temporary.Name;
+    if (!SettleFileMode(fd_.Get(), access, replaces ? &old : nullptr)) {
+        const int error = errno;
+        Discard();
+        throw ESafeFileError(ESafeFileError::TStage::Create, error, Describe("cannot set the mode of", target_, error));
+    }
 }
 
-void TSafeFile::SetMode(unsigned mode)
+TSafeFile::TSafeFile(std::filesystem::path target, const std::filesystem::path& /*fixed*/)
+    : TSafeFile(std::move(target))
 {
-    if (fd_ >= 0)
-        ::fchmod(fd_, static_cast<mode_t>(mode & 07777));
 }
 
 TSafeFile::~TSafeFile()
@@ -107,13 +106,13 @@ TSafeFile::~TSafeFile()
 
 void TSafeFile::Write(const void* data, std::size_t size)
 {
-    if (fd_ < 0)
+    if (!fd_.Valid())
         throw ESafeFileError(ESafeFileError::TStage::Write, EBADF, Describe("file is closed:", temporary_, 0));
     const char* bytes = static_cast<const char*>(data);
     if (buffer_.size() + size > kBufferLimit) {
         Flush();
         if (size >= kBufferLimit) {
-            WriteAll(fd_, bytes, size, kAtFileOffset, temporary_);
+            WriteAll(fd_.Get(), bytes, size, kAtFileOffset, temporary_);
             size_ += size;
             return;
         }
@@ -124,12 +123,12 @@ void TSafeFile::Write(const void* data, std::size_t size)
 
 void TSafeFile::WriteAt(std::uint64_t position, const void* data, std::size_t size)
 {
-    if (fd_ < 0)
+    if (!fd_.Valid())
         throw ESafeFileError(ESafeFileError::TStage::Write, EBADF, Describe("file is closed:", temporary_, 0));
     if (position > size_ || size > size_ - position)
         throw ESafeFileError(ESafeFileError::TStage::Write, EINVAL, Describe("write beyond the end of", temporary_, 0));
     Flush();
-    WriteAll(fd_, static_cast<const char*>(data), size, static_cast<off_t>(position), temporary_);
+    WriteAll(fd_.Get(), static_cast<const char*>(data), size, static_cast<off_t>(position), temporary_);
 }
 
 void TSafeFile::Flush()
@@ -138,44 +137,62 @@ void TSafeFile::Flush()
         return;
     std::string pending;
     pending.swap(buffer_);
-    WriteAll(fd_, pending.data(), pending.size(), kAtFileOffset, temporary_);
+    WriteAll(fd_.Get(), pending.data(), pending.size(), kAtFileOffset, temporary_);
 }
 
 void TSafeFile::Commit()
 {
+    Finish(true);
+}
+
+void TSafeFile::CommitNew()
+{
+    Finish(false);
+}
+
+void TSafeFile::Finish(bool replace)
+{
     if (committed_)
         return;
-    if (fd_ < 0)
+    if (!fd_.Valid())
         throw ESafeFileError(ESafeFileError::TStage::Write, EBADF, Describe("file is closed:", temporary_, 0));
     Flush();
-    if (::fsync(fd_) != 0)
+    if (::fsync(fd_.Get()) != 0)
         throw ESafeFileError(ESafeFileError::TStage::Sync, errno, Describe("cannot flush", temporary_, errno));
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        throw ESafeFileError(ESafeFileError::TStage::Sync, errno, Describe("cannot close", temporary_, errno));
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-        throw ESafeFileError(ESafeFileError::TStage::Rename, errno, Describe("cannot replace", target_, errno));
+    // The lock stays on the duplicate until the temporary name is gone; the close itself may
+    // report a write error (network file systems).
+    const TFileDescriptor lock(::dup(fd_.Get()));
+    if (const int error = fd_.Close(); error != 0)
+        throw ESafeFileError(ESafeFileError::TStage::Sync, error, Describe("cannot close", temporary_, error));
+    const std::string from = temporary_.filename().string();
+    const std::string to = target_.filename().string();
+    if (replace) {
+        if (::renameat(folder_.Get(), from.c_str(), folder_.Get(), to.c_str()) != 0)
+            throw ESafeFileError(ESafeFileError::TStage::Rename, errno, Describe("cannot replace", target_, errno));
+    } else if (::renameat2(folder_.Get(), from.c_str(), folder_.Get(), to.c_str(), RENAME_NOREPLACE) != 0) {
+        int error = errno;
+        // File systems that cannot rename that way: a hard link never replaces either.
+        if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+            error = ::linkat(folder_.Get(), from.c_str(), folder_.Get(), to.c_str(), 0) == 0 ? 0 : errno;
+            if (error == 0)
+                ::unlinkat(folder_.Get(), from.c_str(), 0);
+        }
+        if (error != 0)
+            throw ESafeFileError(ESafeFileError::TStage::Rename, error, Describe("cannot create", target_, error));
+    }
     committed_ = true;
-    SyncFolder(FolderOf(target_));
+    ::fsync(folder_.Get());
 }
 
 void TSafeFile::Discard()
 {
-    CloseHandle();
     buffer_.clear();
-    if (!committed_ && !temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+    if (!committed_ && !temporary_.empty() && folder_.Valid()) {
+        // Removed while still locked, so no other program takes it for a stale one meanwhile.
+        ::unlinkat(folder_.Get(), temporary_.filename().c_str(), 0);
         temporary_.clear();
     }
-}
-
-void TSafeFile::CloseHandle() noexcept
-{
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_.Reset();
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)

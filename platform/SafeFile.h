@@ -1,7 +1,13 @@
 // All-or-nothing file rewrites: the new content goes to a temporary file in the target's
 // folder, is flushed to disk with fsync and then renamed over the target, so a failure or a
-// crash at any moment leaves either the old file or the complete new one.
+// crash at any moment leaves either the old file or the complete new one. The temporary is
+// one of platform/TemporaryFiles: a crash leaves it only until the program's next start.
+// A new file gets 0666 less the umask, a rewrite the mode of the file it replaces, a private
+// one 0600 (platform/FileModes).
 #pragma once
+
+#include "platform/FileDescriptor.h"
+#include "platform/FileModes.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,9 +35,11 @@ private:
 class TSafeFile {
 public:
     // Creates a new, uniquely named temporary file beside Target.
-    explicit TSafeFile(std::filesystem::path target);
-    // Uses the given temporary name (in Target's folder); an old file of that name is replaced.
-    TSafeFile(std::filesystem::path target, std::filesystem::path temporary);
+    explicit TSafeFile(std::filesystem::path target, TFileAccess access = TFileAccess::Shared);
+    // As above. Fixed is the fixed temporary name callers used to give; it is neither written
+    // nor removed (two programs saving one file must not share a temporary, and the name may
+    // be another file's: "XTemp.TDE" is also the user words of a dictionary "XTemp").
+    TSafeFile(std::filesystem::path target, const std::filesystem::path& fixed);
     // Removes the temporary file unless Commit succeeded.
     ~TSafeFile();
 
@@ -44,14 +52,14 @@ public:
     // Overwrites bytes already written (a head patched after the body); may not extend the file.
     void WriteAt(std::uint64_t position, const void* data, std::size_t size);
 
-    // Permissions of the new file (by default those of the file it replaces, 0644 for a new one).
-    void SetMode(unsigned mode);
-
     // Bytes written so far: the position where the next Write lands.
     std::uint64_t Size() const { return size_; }
 
     // Flushes, fsyncs and renames the temporary file over the target, then fsyncs the folder.
     void Commit();
+    // As Commit, but never replaces: when the target exists (also as a link) it fails at the
+    // Rename stage with EEXIST and the target stays as it was.
+    void CommitNew();
     // Drops the temporary file; the target stays as it was.
     void Discard();
 
@@ -61,11 +69,12 @@ public:
 
 private:
     void Flush();
-    void CloseHandle() noexcept;
+    void Finish(bool replace);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    int fd_ = -1;
+    TFileDescriptor folder_;
+    TFileDescriptor fd_;
     std::string buffer_;
     std::uint64_t size_ = 0;
     bool committed_ = false;

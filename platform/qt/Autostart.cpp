@@ -50,7 +50,8 @@ bool SetAutostart(bool enable, const QString& program)
         + "\n"
           "Terminal=false\n"
           "X-GNOME-Autostart-enabled=true\n";
-    // Not QSaveFile: it puts a file in place that a short write (a full disk) has cut.
+    // The program's one safe writer: the entry takes the umask's modes, and a crash leaves
+    // no temporary beyond the next start.
     try {
         Platform::WriteFileAtomically(QFile::encodeName(file).toStdString(), text.toUtf8().toStdString());
     } catch (const std::exception&) {

@@ -158,8 +158,16 @@ TRegistry::~TRegistry()
     } catch (const std::exception&) {
     }
     store_.reset();
-    if (!scratch_.empty())
-        ::unlink(scratch_.c_str());
+    DropScratch();
+}
+
+void TRegistry::DropScratch() noexcept
+{
+    if (scratchFolder_.Fd.Valid())
+        Platform::RemoveTree(settingsFolder_.Get(), scratchFolder_.Name);
+    scratchFolder_ = {};
+    settingsFolder_.Reset();
+    scratch_.clear();
 }
 
 std::string TRegistry::StoreFile(TRootKey root)
@@ -283,8 +291,7 @@ void TRegistry::CloseKey()
     try {
         if (store_->status() != QSettings::AccessError && ::rename(scratch_.c_str(), written.c_str()) == 0
             && ReadsBack(written, *store_)) {
-            Platform::TSafeFile out(file_);
-            out.SetMode(0600);  // it holds a password
+            Platform::TSafeFile out(file_, Platform::TFileAccess::Private);  // it holds a password
             out.Write(Platform::ReadWholeFile(written));
             out.Commit();
             done = true;
@@ -295,9 +302,7 @@ void TRegistry::CloseKey()
     // Back to the file itself, which other writers may change next.
     changed_ = false;
     store_.reset();
-    ::unlink(written.c_str());
-    ::unlink(scratch_.c_str());
-    scratch_.clear();
+    DropScratch();
     if (!done)
         throw ERegistryError("Cannot write the settings file \"" + file_ + "\"" + why);
 }
@@ -313,8 +318,8 @@ void TRegistry::PrepareWrite()
     std::error_code ec;
     const fs::path folder = fs::path(file_).parent_path();
     if (!fs::exists(folder, ec)) {
-        fs::create_directories(folder, ec);
-        ::chmod(folder.c_str(), 0700);
+        fs::create_directories(folder.parent_path(), ec);
+        ::mkdir(folder.c_str(), Platform::NewFolderMode(Platform::TFileAccess::Private));
     }
     // Missing, or unreadable: the store cannot read it either, and the copy starts empty.
     std::string old;
@@ -322,32 +327,38 @@ void TRegistry::PrepareWrite()
         old = Platform::ReadWholeFile(file_);
     } catch (const std::system_error&) {
     }
-    // The rewrite keeps only the lines the store understands: a damaged file is kept aside.
+    // The rewrite keeps only the lines the store understands: a damaged file is kept aside,
+    // as private as the file.
     if (LooksDamaged(old)) {
-        const std::string copy = file_ + ".damaged";
-        fs::remove(copy, ec);
-        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0 || ::write(out, old.data(), old.size()) != static_cast<ssize_t>(old.size())) {
-            if (out >= 0)
-                ::close(out);
+        try {
+            Platform::TSafeFile copy(file_ + ".damaged", Platform::TFileAccess::Private);
+            copy.Write(old);
+            copy.Commit();
+        } catch (const std::exception&) {
             throw ERegistryError("Cannot keep a copy of the damaged settings file \"" + file_ + "\"");
         }
-        ::close(out);
     }
     if (scratch_.empty()) {
         // The store moves to a private copy of the file: what it writes reaches the file only
-        // through CloseKey.
-        std::string pattern = (folder / ("." + fs::path(file_).filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0)
-            throw ERegistryError("Cannot write the settings file \"" + file_ + "\"");
-        const bool copied = ::write(fd, old.data(), old.size()) == static_cast<ssize_t>(old.size());
-        ::close(fd);
-        if (!copied) {
-            ::unlink(pattern.c_str());
+        // through CloseKey. The copy, and what the store puts beside it, lie in a temporary
+        // folder that a crash leaves only until the next start.
+        const std::string name = fs::path(file_).filename().string();
+        try {
+            settingsFolder_.Reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!settingsFolder_.Valid())
+                throw std::system_error(errno, std::generic_category());
+            scratchFolder_ = Platform::CreateTemporaryFolder(settingsFolder_.Get(), name,
+                                                             Platform::NewFolderMode(Platform::TFileAccess::Private));
+            scratch_ = (folder / scratchFolder_.Name / name).string();
+            Platform::TFileDescriptor fd(::open(scratch_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                                Platform::NewFileMode(Platform::TFileAccess::Private)));
+            if (!fd.Valid() || ::write(fd.Get(), old.data(), old.size()) != static_cast<ssize_t>(old.size())
+                || fd.Close() != 0)
+                throw std::system_error(EIO, std::generic_category());
+        } catch (const std::system_error&) {
+            DropScratch();
             throw ERegistryError("Cannot write the settings file \"" + file_ + "\"");
         }
-        scratch_ = pattern;
         store_ = std::make_unique<QSettings>(QString::fromStdString(scratch_), QSettings::IniFormat);
     }
 }

@@ -5,6 +5,8 @@
 // program folder, read-only. Both are INI files written whole and renamed into place.
 #pragma once
 
+#include "platform/TemporaryFiles.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -67,6 +69,7 @@ public:
 private:
     QSettings& Store() const;
     void PrepareWrite();
+    void DropScratch() noexcept;
     std::string Resolve(std::string_view key) const;
     bool GroupExists(const std::string& group) const;
     void MarkKey(const std::string& group);
@@ -78,4 +81,8 @@ private:
     bool open_ = false;
     bool changed_ = false;
     std::string scratch_;  // the private copy the store writes, once a write began
+    // The private temporary folder that holds the scratch copy (and the store's files beside
+    // it), and the settings folder it lies in.
+    Platform::TTemporary scratchFolder_;
+    Platform::TFileDescriptor settingsFolder_;
 };

@@ -4,6 +4,7 @@
 // stop and destruction during a download, and a proxy with user and password.
 #include "app/UpdateThread.h"
 #include "app/UpdateVersionList.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/qt/OpenUrl.h"
 #include "tests/app/PackageTestSupport.h"
 #include "tests/platform/HttpTestServer.h"
@@ -127,6 +128,18 @@ protected:
     }
 
     std::string UpdatesFile(const std::string& name) const { return (appDir_ + "Updates/").toStdString() + name; }
+    // The download's temporaries in Updates/ and their bytes.
+    std::pair<std::size_t, std::uintmax_t> PartFiles() const
+    {
+        std::pair<std::size_t, std::uintmax_t> found{0, 0};
+        std::error_code ec;
+        for (fs::directory_iterator it(UpdatesFile(""), ec), end; !ec && it != end; it.increment(ec))
+            if (Platform::IsTemporaryName(it->path().filename().string())) {
+                ++found.first;
+                found.second += fs::file_size(it->path(), ec);
+            }
+        return found;
+    }
 
     QTemporaryDir dir_;
     QString appDir_;
@@ -223,7 +236,7 @@ TEST_F(UpdateThread, NewerVersionDownloadsWithProgressAndOpensTheInstaller)
     EXPECT_EQ(messages_[0].Buttons, 1);
     EXPECT_EQ(messages_[1].Text, "MsgStartUpdate");
     EXPECT_EQ(PackageTest::ReadFile(UpdatesFile("setup.bin")), body);
-    EXPECT_FALSE(fs::exists(UpdatesFile("setup.bin.part")));
+    EXPECT_EQ(PartFiles().first, 0u);
     struct stat st {};
     ASSERT_EQ(::stat(UpdatesFile("setup.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0111, 0u);  // never made executable
@@ -263,10 +276,8 @@ TEST_F(UpdateThread, TheBarGetsItsMaximumBeforeAnyPosition)
         answers_ = {6, 7};
         TUpdateThread thread(Options(server, true), w);
         ASSERT_TRUE(WaitFor([this] { return panel_; }));
-        const std::string part = UpdatesFile("setup.bin.part");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::error_code ec;
-        while (fs::file_size(part, ec) < 100000 && !fs::exists(UpdatesFile("setup.bin"))
+        while (PartFiles().second < 100000 && !fs::exists(UpdatesFile("setup.bin"))
                && std::chrono::steady_clock::now() < deadline)
             QThread::msleep(2);  // no events served meanwhile
         ASSERT_TRUE(WaitFor([this] { return finished_; }, 60000));
@@ -380,7 +391,7 @@ TEST_F(UpdateThread, FailuresStoreNothingAndLeaveNoFile)
             EXPECT_EQ(messages_[1].Icon, 2);
         }
         EXPECT_FALSE(fs::exists(UpdatesFile("setup.bin"))) << c.Name;
-        EXPECT_FALSE(fs::exists(UpdatesFile("setup.bin.part"))) << c.Name;
+        EXPECT_EQ(PartFiles().first, 0u) << c.Name;
         EXPECT_EQ(stored_, 0) << c.Name;
         EXPECT_TRUE(opened_.empty());
     }
@@ -443,7 +454,7 @@ TEST_F(UpdateThread, AFullDiskKeepsTheOldFileAndSaysSoOnce)
         << messages_[1].Text.toStdString();
     EXPECT_EQ(messages_[1].Icon, 2);
     EXPECT_EQ(PackageTest::ReadFile(UpdatesFile("setup.bin")), "an older installer");
-    EXPECT_FALSE(fs::exists(UpdatesFile("setup.bin.part")));
+    EXPECT_EQ(PartFiles().first, 0u);
     EXPECT_TRUE(opened_.empty());
     EXPECT_EQ(stored_, 0);
 }
@@ -469,7 +480,7 @@ TEST_F(UpdateThread, StopAndDestructionDuringADownloadEndLongBeforeItWould)
         EXPECT_EQ(messages_.size(), 1u);  // only the download question
     }
     EXPECT_FALSE(fs::exists(UpdatesFile("setup.bin")));
-    EXPECT_FALSE(fs::exists(UpdatesFile("setup.bin.part")));
+    EXPECT_EQ(PartFiles().first, 0u);
     EXPECT_EQ(stored_, 0);
 
     // Destroyed while it runs (the window closing): it stops and is waited for.

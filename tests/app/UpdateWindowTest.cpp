@@ -7,6 +7,7 @@
 #include "components/ShapeButton.h"
 #include "components/GradientProgress.h"
 #include "components/MBox.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/qt/OpenUrl.h"
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/app/PackageTestSupport.h"
@@ -181,7 +182,9 @@ TEST_F(UpdateWindow, ClosingDuringADownloadAsksThenStopsAndWaitsForTheThread)
     EXPECT_FALSE(w_->Updating);
     EXPECT_EQ(w_->UpdateThread, nullptr);
     EXPECT_FALSE(fs::exists(Target()));
-    EXPECT_FALSE(fs::exists(Target() + ".part"));
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(Target()).parent_path(), ec), end; !ec && it != end; it.increment(ec))
+        EXPECT_FALSE(Platform::IsTemporaryName(it->path().filename().string())) << it->path();
 }
 
 TEST_F(UpdateWindow, AutomaticCheckRunsAfterMoreThanUpdCntDays)

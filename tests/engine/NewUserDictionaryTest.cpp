@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace DictionaryTest;
 using namespace NewDictionary;
 
@@ -122,6 +124,26 @@ TEST_F(NewUserDictionaryTest, AMissingFolderIsAnError)
 {
     EXPECT_THROW(WriteNewFile(Base("no/such/folder.UDD"), "x"), std::system_error);
     EXPECT_EQ(FilesIn(dir), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Other accounts of a shared installation open the dictionaries the catalogue lists: a new one
+// is as readable as the umask allows, like every other new file.
+TEST_F(NewUserDictionaryTest, ANewFileTakesTheModeTheUmaskAllows)
+{
+    for (const mode_t mask : {mode_t{027}, mode_t{077}, mode_t{022}}) {
+        const mode_t old = ::umask(mask);
+        const std::string path = Base("Mine" + std::to_string(mask) + ".UDD");
+        WriteNewFile(path, "x");
+        ::umask(old);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+    }
+    EXPECT_EQ(FilesIn(dir), 3u);
 }
 
 }  // namespace

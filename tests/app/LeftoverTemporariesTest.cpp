@@ -1,0 +1,149 @@
+// The program's start removes what writers killed in an earlier run left behind, in the program
+// folder's Data, Learning, History and Updates and in the settings folder, but not what a writer
+// still at work holds; the settings stay the user's only.
+#include "app/ProgramMain.h"
+#include "platform/SafeFile.h"
+#include "platform/TemporaryFiles.h"
+#include "platform/qt/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t TemporariesIn(const fs::path& folder)
+{
+    std::size_t n = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        n += Platform::IsTemporaryName(e.path().filename().string()) ? 1 : 0;
+    return n;
+}
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000;
+}
+
+// Runs Writes in a child process and kills it (SIGKILL) once they are under way, as a crash
+// would; false when the child did not get there within 30 s.
+template <typename F> bool KillInTheMiddle(F&& writes)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        try {
+            writes([&] {
+                if (::write(fds[1], "r", 1) != 1)
+                    ::_exit(1);
+                for (;;)
+                    ::pause();
+            });
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    const bool reached = child > 0 && ::poll(&p, 1, 30000) == 1 && ::read(fds[0], &c, 1) == 1;
+    ::close(fds[0]);
+    if (child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return reached;
+}
+
+struct TEnvironment {
+    explicit TEnvironment(const std::string& configHome)
+    {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            Old = old;
+        ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    }
+    ~TEnvironment()
+    {
+        if (Old.empty())
+            ::unsetenv("XDG_CONFIG_HOME");
+        else
+            ::setenv("XDG_CONFIG_HOME", Old.c_str(), 1);
+    }
+    std::string Old;
+};
+
+TEST(LeftoverTemporaries, TheStartRemovesWhatKilledWritersLeftButNotWhatAWriterHolds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path program = dir.path().toStdString();
+    const std::vector<fs::path> folders{program / "Data", program / "Learning", program / "History",
+                                        program / "Updates", program / "config/Lexora"};
+    for (const fs::path& f : folders)
+        fs::create_directories(f);
+    const TEnvironment environment((program / "config").string());
+
+    ASSERT_TRUE(KillInTheMiddle([&](auto&& stop) {
+        // The settings in the middle of a batch of writes (a proxy password among them), and a
+        // safe write in each folder.
+        TRegistry settings;
+        settings.OpenKey("\\Software\\TavorSoft\\LexoraXP", true);
+        settings.WriteString("UpdPrxPss", u"secret");
+        std::vector<std::unique_ptr<Platform::TSafeFile>> files;
+        for (const fs::path& f : folders) {
+            files.push_back(std::make_unique<Platform::TSafeFile>(f / "file"));
+            files.back()->Write(std::string(2u << 20, 'x'));
+        }
+        stop();
+    }));
+    for (const fs::path& f : folders)
+        ASSERT_GT(TemporariesIn(f), 0u) << f;
+    Platform::TSafeFile working(program / "Data/DICTIONARYS.DNT");
+    working.Write("being written");
+
+    RemoveLeftoverTemporaries(QString::fromStdString(program.string() + "/"));
+    for (const fs::path& f : folders)
+        EXPECT_EQ(TemporariesIn(f), f == folders[0] ? 1u : 0u) << f;
+    EXPECT_TRUE(fs::is_empty(program / "config/Lexora"));
+    working.Commit();
+    EXPECT_EQ(TemporariesIn(program / "Data"), 0u);
+
+    // Written whatever the umask: the settings, their damaged copy and a new settings folder
+    // are the user's only.
+    fs::remove_all(program / "config/Lexora");
+    const mode_t old = ::umask(0);
+    {
+        TRegistry settings;
+        settings.OpenKey("\\Software\\TavorSoft\\LexoraXP", true);
+        settings.WriteString("UpdPrxPss", u"secret");
+    }
+    std::ofstream(program / "config/Lexora/LexoraXP.conf", std::ios::app) << "\x01 damaged\n";
+    {
+        TRegistry settings;
+        settings.OpenKey("\\Software\\TavorSoft\\LexoraXP", true);
+        settings.WriteInteger("Top", 1);
+    }
+    ::umask(old);
+    EXPECT_EQ(ModeOf(program / "config/Lexora"), 0700u);
+    EXPECT_EQ(ModeOf(program / "config/Lexora/LexoraXP.conf"), 0600u);
+    EXPECT_EQ(ModeOf(program / "config/Lexora/LexoraXP.conf.damaged"), 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(program / "config/Lexora"), fs::directory_iterator()), 2);
+}
+
+}  // namespace
