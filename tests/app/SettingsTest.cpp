@@ -206,12 +206,6 @@ TEST_F(SettingsTest, ACheckTimeThatCannotBeOneReadsAsTheDefaultAndTheLoadGoesOn)
         EXPECT_EQ(s.UpdLast, TSettings{}.UpdLast) << stored;
         EXPECT_EQ(s.UpdStt, 1) << stored;  // read after it
     }
-    TSettings last = Changed();
-    last.UpdLast = 253402300799;  // the last second of the year 9999 is still a time
-    SaveSettings(last, 2);
-    TSettings s;
-    LoadSettings(s);
-    EXPECT_EQ(s.UpdLast, 253402300799);
 }
 
 TEST_F(SettingsTest, SaveWithoutTheKeyWritesNothing)

@@ -328,33 +328,19 @@ std::optional<uid_t> OtherUser()
     return nobody->pw_uid;
 }
 
-// Sets an environment variable for a scope, then puts back what was there.
-class TEnv {
-public:
+// Sets (a null value: removes) an environment variable until the scope ends.
+struct TEnv {
     TEnv(const char* name, const QByteArray& value)
-        : name_(name),
-          had_(qEnvironmentVariableIsSet(name)),
-          old_(qgetenv(name))
+        : Name(name),
+          Had(qEnvironmentVariableIsSet(name)),
+          Old(qgetenv(name))
     {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
+        static_cast<void>(value.isNull() ? qunsetenv(name) : qputenv(name, value));
     }
-    ~TEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-    TEnv(const TEnv&) = delete;
-    TEnv& operator=(const TEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
+    ~TEnv() { static_cast<void>(Had ? qputenv(Name, Old) : qunsetenv(Name)); }
+    const char* Name;
+    bool Had;
+    QByteArray Old;
 };
 
 }  // namespace

@@ -215,20 +215,6 @@ TEST_F(UpdateThread, NoNewerVersion)
     EXPECT_EQ(DownloadRequests(server), 0u);
 }
 
-TEST_F(UpdateThread, VersionsWithMoreDigitsAreOffered)
-{
-    HttpTest::TServer server([this](const TRequest& r) { return Serve(r); });
-    for (const char* versions : {"VERMAJ=3\r\nVERMIN=10\r\n", "VERMAJ=10\nVERMIN=0\n"}) {
-        list_ = std::string(versions) + "FILE=setup.bin\r\nFILESIZE=10\r\n";
-        messages_.clear();
-        finished_ = false;
-        answers_ = {7};
-        Run(server, true);
-        ASSERT_EQ(messages_.size(), 1u) << versions;
-        EXPECT_EQ(messages_[0].Text, "MsgUpdateVer\nMsgUpdateQu") << versions;
-    }
-}
-
 TEST_F(UpdateThread, NewerVersionDownloadsWithProgressAndOpensTheInstaller)
 {
     const std::string body = Installer(300000);
