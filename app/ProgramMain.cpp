@@ -46,7 +46,7 @@ void ConnectSecondStarts(TSingleInstance& instance, TfLexDictionary& window)
 
 int ProgramMain(QStringList args, const QString& appDir, const QString& instanceFolder)
 {
-    TSingleInstance instance(QStringLiteral("Verbisphere"), instanceFolder);
+    TSingleInstance instance(QString::fromLatin1(kProgramInstanceKey), instanceFolder);
     if (!instance.IsFirst()) {
         QString error;
         if (!instance.Forward(args.value(0), &error))

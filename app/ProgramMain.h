@@ -8,6 +8,9 @@
 class TfLexDictionary;
 class TSingleInstance;
 
+// The name of the one-program lock and socket that every start of the program looks for.
+inline constexpr const char* kProgramInstanceKey = "Verbisphere";
+
 // Runs the program for Args (the command line without the program name): forwards them to
 // the running program, or creates the main window in AppDir (empty: the program's folder)
 // and runs the loop until it closes. InstanceFolder holds the one-program lock (empty: the

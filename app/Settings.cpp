@@ -80,6 +80,9 @@ std::int32_t ReadRange(const TRegistry& reg, std::string_view name, std::int32_t
     return v;
 }
 
+// The times a last update check can have been made at: from 1970 to the end of the year 9999.
+constexpr std::int64_t kLatestCheckTime = 253402300799;
+
 std::uint8_t DictKind(std::int32_t v)
 {
     return v >= 0 && v <= 3 ? static_cast<std::uint8_t>(v) : 4;
@@ -178,8 +181,11 @@ void LoadSettings(TSettings& s)
     s.TranValue = reg.ReadInteger("TranValue");
     s.UpdEnbl = reg.ReadBool("UpdEnbl");
     s.UpdCnt = static_cast<std::int16_t>(ReadRange(reg, "UpdCnt", -32768, 32767));
-    // A 32-bit value sign-extended, or the 64-bit value written after 2038.
+    // A 32-bit value sign-extended, or the 64-bit value written after 2038. A time that cannot
+    // be one (a damaged value) reads as no check made since the default time.
     s.UpdLast = reg.ReadInt64("UpdLast");
+    if (s.UpdLast < 0 || s.UpdLast > kLatestCheckTime)
+        s.UpdLast = TSettings{}.UpdLast;
     s.UpdPrx = reg.ReadBool("UpdPrx");
     s.UpdPrxSrv = reg.ReadString("UpdPrxSrv");
     s.UpdPrxUsNa = reg.ReadString("UpdPrxUsNa");

@@ -2,12 +2,13 @@
 
 #include "app/UpdateVersionList.h"
 #include "platform/Http.h"
+#include "platform/Locale.h"
 #include "platform/SafeFile.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/qt/OpenUrl.h"
-#include "platform/qt/QtText.h"
 #include "platform/qt/Registry.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QUrl>
 
@@ -25,9 +26,14 @@ namespace {
 // The maker's update server; the machine value UpdateServer replaces it per installation.
 constexpr const char* kDefaultUpdateServer = "https://updates.lexora.example";
 
-std::string Utf8(const std::u16string& text)
+// A client for the update's transfers: the stall time and the proxy of the options.
+void SetUpClient(Platform::THttpClient& client, const TUpdateOptions& options, std::uint64_t maxBytes)
 {
-    return ToQString(text).toStdString();
+    client.Options.StallSeconds = options.StallSeconds;
+    if (options.UseProxy)
+        client.Options.Proxy =
+            Platform::THttpProxy{options.ProxyServer, options.ProxyPort, options.ProxyUser, options.ProxyPassword};
+    client.Options.MaxBytes = maxBytes;
 }
 
 std::int32_t ProgressValue(std::uint64_t bytes)
@@ -107,7 +113,7 @@ std::string UpdateServerAddress()
     try {
         TRegistry machine(TRootKey::LocalMachine);
         if (machine.OpenKey("\\Software\\TavorSoft\\LexoraXP", false) && machine.ValueExists("UpdateServer")) {
-            const std::string server = Utf8(machine.ReadString("UpdateServer"));
+            const std::string server = Platform::WideToUtf8(machine.ReadString("UpdateServer"));
             if (!server.empty())
                 return server;
         }
@@ -126,9 +132,9 @@ void ReadInstalledProduct(std::string& name, std::string& company, std::string& 
         TRegistry machine(TRootKey::LocalMachine);
         if (!machine.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LexoraXP", false))
             return;
-        name = Utf8(machine.ReadString("Name"));
-        company = Utf8(machine.ReadString("Company"));
-        version = Utf8(machine.ReadString("DisplayVersion"));
+        name = Platform::WideToUtf8(machine.ReadString("Name"));
+        company = Platform::WideToUtf8(machine.ReadString("Company"));
+        version = Platform::WideToUtf8(machine.ReadString("DisplayVersion"));
     } catch (const std::exception&) {
         // A value of another kind reads as empty, as a missing one does.
     }
@@ -249,20 +255,27 @@ void TUpdateThread::AskStartUpdate()
     }
 }
 
-void TUpdateThread::ReportError(const std::string& text)
+void TUpdateThread::ReportError(const char* cause, const QString& detail, const char* separator)
 {
-    const QString message = window_.Text("MsgUpdateError") + QString::fromStdString(text);
-    Sync([this, message] { window_.ShowMessage(message, 0, 2); });
+    Sync([this, cause, detail, separator] {
+        QString message = window_.Text("MsgUpdateError") + window_.Text(cause);
+        if (!detail.isEmpty())
+            message += separator + detail;
+        window_.ShowMessage(message, 0, 2);
+    });
+}
+
+void TUpdateThread::ReportFileError(const std::string& path, const std::string& reason)
+{
+    ReportError("MsgUpdateSave",
+                QFile::decodeName(QByteArray::fromStdString(path)) + " ("
+                    + QString::fromLocal8Bit(QByteArray::fromStdString(reason)) + ")");
 }
 
 void TUpdateThread::Execute()
 {
     Platform::THttpClient client;
-    client.Options.StallSeconds = options_.StallSeconds;
-    if (options_.UseProxy)
-        client.Options.Proxy =
-            Platform::THttpProxy{options_.ProxyServer, options_.ProxyPort, options_.ProxyUser, options_.ProxyPassword};
-    client.Options.MaxBytes = kVersionListLimit;
+    SetUpClient(client, options_, kVersionListLimit);
     const auto stop = [this](std::uint64_t, std::int64_t) { return !terminate_; };
 
     std::string list;
@@ -315,16 +328,12 @@ void TUpdateThread::Download(const std::string& target, std::int64_t fileSize)
     // temporary is made exclusively, so the download can only land in a fresh plain file.
     TPartFile out(target);
     if (!out.Open()) {
-        ReportError("cannot create a file beside " + target + ": " + std::strerror(out.Error()));
+        ReportFileError(target, std::strerror(out.Error()));
         return;
     }
     const std::string part = out.Path();
     Platform::THttpClient client;
-    client.Options.StallSeconds = options_.StallSeconds;
-    if (options_.UseProxy)
-        client.Options.Proxy =
-            Platform::THttpProxy{options_.ProxyServer, options_.ProxyPort, options_.ProxyUser, options_.ProxyPassword};
-    client.Options.MaxBytes = static_cast<std::uint64_t>(fileSize);
+    SetUpClient(client, options_, static_cast<std::uint64_t>(fileSize));
     bool begun = false;
     std::uint64_t written = 0;
     const Platform::THttpResult result = client.Get(
@@ -364,7 +373,7 @@ void TUpdateThread::Download(const std::string& target, std::int64_t fileSize)
         const int error = out.Error();
         out.Close();
         fs::remove(part, ec);
-        ReportError("cannot write " + target + ": " + std::strerror(error));
+        ReportFileError(target, std::strerror(error));
         return;
     }
     out.Close();
@@ -372,7 +381,7 @@ void TUpdateThread::Download(const std::string& target, std::int64_t fileSize)
         fs::rename(part, target, ec);
         if (ec) {
             fs::remove(part, ec);
-            ReportError("cannot store " + target + ": " + ec.message());
+            ReportFileError(target, ec.message());
             return;
         }
         Platform::SyncFolder(fs::path(target).parent_path());
@@ -388,7 +397,13 @@ void TUpdateThread::Download(const std::string& target, std::int64_t fileSize)
     case THttpError::Partial:  // the connection was lost
     case THttpError::Connect:
         return;
-    default:
-        ReportError(result.Message);
+    case THttpError::Status:
+        ReportError("MsgUpdateStatus", QString::number(result.Status), " ");
+        break;
+    case THttpError::TooLarge:
+        ReportError("MsgUpdateTooLarge", {});
+        break;
+    default:  // what libcurl says stays in its words
+        ReportError("MsgUpdateTransfer", QString::fromLocal8Bit(QByteArray::fromStdString(result.Detail)));
     }
 }

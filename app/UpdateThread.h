@@ -71,7 +71,10 @@ private:
     void WorkerDone();
     void AskDownload();
     void AskStartUpdate();
-    void ReportError(const std::string& text);
+    // Shows "MsgUpdateError", the text of Cause (an interface key) and, after Separator, Detail.
+    void ReportError(const char* cause, const QString& detail, const char* separator = ": ");
+    // A file of the download cannot be made, written or put in place.
+    void ReportFileError(const std::string& path, const std::string& reason);
     void StoreUpdateTime();
 
     TUpdateOptions options_;

@@ -28,10 +28,50 @@ std::string VersionListValue(std::string_view list, std::string_view name)
     return {};
 }
 
+namespace {
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// The digits of the decimal number in Text without its leading zeros ("" for zero); nothing
+// when Text is not a number.
+std::optional<std::string_view> Digits(std::string_view text)
+{
+    text = TrimSpaces(text);
+    if (text.empty())
+        return std::nullopt;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    while (!text.empty() && text.front() == '0')
+        text.remove_prefix(1);
+    return text;
+}
+
+// Compares two results of Digits as the numbers they are: negative, zero or positive.
+int CompareNumbers(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+}  // namespace
+
 bool IsNewerVersion(const std::string& major, const std::string& minor)
 {
-    const std::string own = kOwnVersionMajor;
-    return major > own || (major == own && minor > std::string(kOwnVersionMinor));
+    const std::optional<std::string_view> theirMajor = Digits(major);
+    const std::optional<std::string_view> theirMinor = Digits(minor);
+    if (!theirMajor || !theirMinor)
+        return false;
+    const int byMajor = CompareNumbers(*theirMajor, *Digits(kOwnVersionMajor));
+    return byMajor > 0 || (byMajor == 0 && CompareNumbers(*theirMinor, *Digits(kOwnVersionMinor)) > 0);
 }
 
 std::string InstallerFileName(std::string_view file)
@@ -49,10 +89,7 @@ std::string InstallerFileName(std::string_view file)
 
 std::optional<std::int64_t> InstallerFileSize(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    text = TrimSpaces(text);
     if (text.empty() || text.size() > 12)
         return std::nullopt;
     std::int64_t value = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// This program's own version, compared as text with the list's.
+// This program's own version, compared as numbers with the list's.
 inline constexpr const char* kOwnVersionMajor = "3";
 inline constexpr const char* kOwnVersionMinor = "2";
 
@@ -22,8 +22,9 @@ inline constexpr std::int64_t kInstallerLimit = 0x7FFFFFFF;  // the progress bar
 // line wins; a CR before the line end is not part of the value). Empty when missing.
 std::string VersionListValue(std::string_view list, std::string_view name);
 
-// Newer when Major > "3", or Major = "3" and Minor > "2", comparing texts by character codes
-// (so "10" is not newer than "3").
+// Newer when Major > 3, or Major = 3 and Minor > 2, comparing decimal numbers of any length
+// (3.10 and 10.0 are newer). Not newer when either is not a number (digits only, spaces
+// around allowed).
 bool IsNewerVersion(const std::string& major, const std::string& minor);
 
 // FILE reduced to a plain name: the part after the last "/" or "\"; empty when that is empty,

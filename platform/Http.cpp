@@ -47,7 +47,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     auto* t = static_cast<TTransfer*>(user);
     const std::size_t bytes = size * count;
     if (ErrorStatus(t->Curl))
-        return bytes;  // an error page is not the body; the status fails the transfer
+        return CURL_WRITEFUNC_ERROR;  // an error page is not the body, nor read: it may not end
     if (t->MaxBytes != 0) {
         const std::int64_t announced = AnnouncedLength(t->Curl);
         if ((announced >= 0 && static_cast<std::uint64_t>(announced) > t->MaxBytes)
@@ -158,6 +158,9 @@ THttpResult THttpClient::Get(const std::string& url, const THttpSink& sink, cons
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    // An error status ends the transfer with the headers; the body check below catches what
+    // slips through (libcurl lets some 401 and 407 answers pass).
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, Options.ConnectTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, Options.StallSeconds);
@@ -235,17 +238,18 @@ THttpResult THttpClient::Get(const std::string& url, const THttpSink& sink, cons
     } else if (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING) {
         result.Error = THttpError::Partial;
         result.Message = "the connection ended early: " + detail;
+        result.Detail = detail;
     } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
                || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_OPERATION_TIMEDOUT || code == CURLE_SEND_ERROR
                || code == CURLE_SSL_CONNECT_ERROR) {
         result.Error = THttpError::Connect;
-        result.Message = detail;
+        result.Message = result.Detail = detail;
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT) {
         result.Error = THttpError::BadUrl;
-        result.Message = detail;
+        result.Message = result.Detail = detail;
     } else {
         result.Error = THttpError::Other;
-        result.Message = detail;
+        result.Message = result.Detail = detail;
     }
     return result;
 }

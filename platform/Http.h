@@ -1,4 +1,5 @@
-// HTTP GET over libcurl: http and https only, HTTP error statuses fail, time-outs, a proxy
+// HTTP GET over libcurl: http and https only, HTTP error statuses fail at once (an error page
+// is not read), time-outs, a proxy
 // (with user and password) only when one is given, never one from the environment, progress
 // with abort, and a cap on the body size.
 #pragma once
@@ -28,6 +29,7 @@ struct THttpResult {
     THttpError Error = THttpError::None;
     long Status = 0;      // the HTTP status of the answer, 0 when none came
     std::string Message;  // one line saying what failed; empty on success
+    std::string Detail;   // libcurl's own words for the failure, where it gave the cause
     bool Ok() const { return Error == THttpError::None; }
 };
 

@@ -17,6 +17,10 @@
 
 namespace {
 
+// The catalogue description of the one database whose name the window title carries
+// ("<Title> - Morvaine database"); every other dictionary leaves the title plain.
+constexpr const char* kTitledDatabaseDescription = "Morvaine";
+
 QString AnsiText(const std::string& s)
 {
     return ToQString(Platform::AnsiToWide(s));
@@ -395,7 +399,7 @@ void TfLexDictionary::UpdateWindowTitle()
     QString caption = LangText(LangStrings, "Title");
     if (const TDictionaryRecord* r = SelectedRecord()) {
         const std::string description = r->Description.Str();
-        if (description == "Morvaine")
+        if (description == kTitledDatabaseDescription)
             caption += " - " + AnsiText(description) + " database";
     }
     setWindowTitle(caption);

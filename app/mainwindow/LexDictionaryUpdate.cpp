@@ -5,7 +5,7 @@
 #include "components/GradientProgress.h"
 #include "components/InterfaceText.h"
 #include "components/MBox.h"
-#include "platform/qt/QtText.h"
+#include "platform/Locale.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -13,11 +13,6 @@
 #include <ctime>
 
 namespace {
-
-std::string Utf8(const std::u16string& text)
-{
-    return ToQString(text).toStdString();
-}
 
 TUpdateThread* RunningUpdate(QObject* thread)
 {
@@ -35,9 +30,9 @@ static void StartUpdateThread(TfLexDictionary& w, bool manual)
     o.Server = UpdateServerAddress();
     ReadInstalledProduct(o.Name, o.Company, o.Version);
     o.UseProxy = w.Settings.UpdPrx;
-    o.ProxyServer = Utf8(w.Settings.UpdPrxSrv);
-    o.ProxyUser = Utf8(w.Settings.UpdPrxUsNa);
-    o.ProxyPassword = Utf8(w.Settings.UpdPrxPss);
+    o.ProxyServer = Platform::WideToUtf8(w.Settings.UpdPrxSrv);
+    o.ProxyUser = Platform::WideToUtf8(w.Settings.UpdPrxUsNa);
+    o.ProxyPassword = Platform::WideToUtf8(w.Settings.UpdPrxPss);
     o.ProxyPort = w.Settings.UpdPrxPrt;
 
     TUpdateWindow win;
@@ -68,8 +63,10 @@ void TfLexDictionary::CheckAutoUpdate()
 {
     if (!IsUserAdministrator() || !Settings.UpdEnbl || Updating)
         return;
-    const std::int64_t days = (static_cast<std::int64_t>(std::time(nullptr)) - Settings.UpdLast) / 86400;
-    if (days > Settings.UpdCnt)
+    // A check time in the future (a clock set back) does not put the check off: it is due.
+    const auto now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t last = Settings.UpdLast;
+    if (last < 0 || last > now || (now - last) / 86400 > Settings.UpdCnt)
         StartUpdateThread(*this, false);
 }
 

@@ -24,14 +24,36 @@ const QString kInstall = QStringLiteral("install");
 const QString kSpeak = QStringLiteral("speak");
 const QString kReverse = QStringLiteral("reverse");
 
+// The user's runtime folder, or <tmp>/lexora-<uid> where the desktop gives none (made
+// user-only when it does not exist yet).
 QString RuntimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath() + QStringLiteral("/lexora-%1").arg(::getuid());
-    QDir().mkpath(folder);
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    return folder;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return folder;
+    const QString fallback = QDir::tempPath() + QStringLiteral("/lexora-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(fallback).constData(), 0700);
+    return fallback;
+}
+
+// Why Folder may not hold the lock and the socket; empty when it may. Only a folder of this
+// user that no one else may write will do: in any other, another account could answer in
+// the running program's place and receive what a later start hands over.
+QString UnfitFolder(const QString& folder)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QStringLiteral("The folder %1 cannot be used (%2)")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("The folder %1 is a link").arg(folder);
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 is not a folder").arg(folder);
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("The folder %1 belongs to another user").arg(folder);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("The folder %1 may be written by other users").arg(folder);
+    return {};
 }
 
 // Whether a program listens on the socket Name: it takes a connection.
@@ -52,7 +74,13 @@ TSingleInstance::TSingleInstance(const QString& key, const QString& folder, QObj
     const QString dir = folder.isEmpty() ? RuntimeFolder() : folder;
     lockFile_ = dir + "/" + key + ".lock";
     socketName_ = dir + "/" + key + ".socket";
-    lockFd_ = ::open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (const QString unfit = UnfitFolder(dir); !unfit.isEmpty()) {
+        // Nothing in it is trusted, neither a lock nor a program answering there.
+        lockWarning_ = unfit + QStringLiteral("; running without the one-program check.");
+        first_ = true;
+        return;
+    }
+    lockFd_ = ::open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFd_ < 0) {
         // No lock possible: run as the only program rather than not at all.
         lockWarning_ = QStringLiteral("Cannot open the lock file %1 (%2); running without the one-program check.")

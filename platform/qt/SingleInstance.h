@@ -2,7 +2,8 @@
 // a later start hands its command line over to it and ends. The kernel drops the lock of a
 // program that dies, so a killed program never blocks the next start. Where the lock cannot
 // be had (the lock file cannot be opened), a program answering on the socket is the running
-// one; only when none answers does a start run as the only program.
+// one; only when none answers does a start run as the only program. The lock and the socket
+// lie in a folder of the user's own; where there is none, every start runs as the only program.
 #pragma once
 
 #include <QObject>
@@ -24,8 +25,10 @@ public:
     static constexpr const char* ReverseSwitch = "--reverse-direction";
 
     // Key names the lock and the socket; they lie in Folder (empty: the user's runtime
-    // folder), which is readable by the user only. A socket that a program listens on is
-    // never taken over.
+    // folder, else <tmp>/lexora-<uid>, made user-only). Folder serves only when it is a
+    // folder, not a link, that belongs to this user and that no one else may write; otherwise
+    // this process runs as the only program and LockWarning says why. A socket that a
+    // program listens on is never taken over.
     explicit TSingleInstance(const QString& key, const QString& folder = {}, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
@@ -47,7 +50,8 @@ public:
     void SetHolding(bool holding);
     int HeldCount() const { return static_cast<int>(held_.size()); }
 
-    // Why this process runs as the only program without a lock (empty when it holds one).
+    // Why this process runs as the only program without a lock (empty when it holds one or
+    // hands over).
     const QString& LockWarning() const { return lockWarning_; }
 
 signals:

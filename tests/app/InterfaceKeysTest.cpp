@@ -113,6 +113,10 @@ const char* const kMainWindowKeys[] = {"File",
                                        "MsgCopySuccess",
                                        "MaxDelicateTime"};
 
+// Keys the update thread looks up through its window's text function.
+const char* const kUpdateKeys[] = {"MsgUpdateError", "MsgUpdateStatus", "MsgUpdateTooLarge", "MsgUpdateTransfer",
+                                   "MsgUpdateSave"};
+
 // The arguments of the call whose "(" is at Open, split at top-level commas; empty when the
 // call is not closed.
 std::vector<std::string> CallArguments(const std::string& text, size_t open)
@@ -203,6 +207,8 @@ TEST(InterfaceKeysTest, EveryKeyTheProgramLooksUpIsInEveryLanguage)
     std::map<std::string, std::string> keys = ScanKeys(root, {"app", "components", "tools/windows"});
     for (const char* key : kMainWindowKeys)
         keys.emplace(key, "main window table");
+    for (const char* key : kUpdateKeys)
+        keys.emplace(key, "update thread");
 
     LangFile::TLangSources sources;
     sources.AddFolder(root / "data" / "lang");

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -186,6 +187,25 @@ TEST_F(SettingsTest, OutOfRangeCountsFailTheLoadAndMissingTextsReadEmpty)
     EXPECT_EQ(s.UpdCnt, -32768);
     EXPECT_EQ(s.UpdPrxPrt, 3128);
     EXPECT_EQ(s.UpdStt, 0);
+}
+
+TEST_F(SettingsTest, ACheckTimeThatCannotBeOneReadsAsTheDefaultAndTheLoadGoesOn)
+{
+    WriteDefaultSettings();
+    for (const std::int64_t stored : {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1},
+                                      std::numeric_limits<std::int64_t>::max(), std::int64_t{253402300800}}) {
+        SaveSettings(Changed(), 2);
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(kKey, false));
+            reg.WriteInt64("UpdLast", stored);
+            reg.CloseKey();
+        }
+        TSettings s;
+        ASSERT_NO_THROW(LoadSettings(s)) << stored;
+        EXPECT_EQ(s.UpdLast, TSettings{}.UpdLast) << stored;
+        EXPECT_EQ(s.UpdStt, 1) << stored;  // read after it
+    }
 }
 
 TEST_F(SettingsTest, SaveWithoutTheKeyWritesNothing)

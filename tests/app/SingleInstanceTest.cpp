@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -17,8 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -266,8 +272,8 @@ TEST(SingleInstance, WithoutTheLockASecondStartReachesTheRunningProgramAndLeaves
     QTemporaryDir folder;
     QTemporaryDir work;
     // The lock's path is a folder: no process opens it as a file, root neither.
-    ASSERT_TRUE(QDir(folder.path()).mkdir("Verbisphere.lock"));
-    auto first = StartChild("listener", folder.path(), {}, {}, "Verbisphere");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QString(kProgramInstanceKey) + ".lock"));
+    auto first = StartChild("listener", folder.path(), {}, {}, kProgramInstanceKey);
     QByteArray heard;
     ASSERT_TRUE(ReadUntil(*first, heard, "RESULT:ready")) << heard.constData();
 
@@ -281,13 +287,142 @@ TEST(SingleInstance, WithoutTheLockASecondStartReachesTheRunningProgramAndLeaves
         heard.contains("GOT:install " + QDir(work.path()).absoluteFilePath("packages/EngGer.pkg").toLocal8Bit()));
 
     // The first program's socket still answers: a later start reaches it too.
-    auto third = StartChild("forward", folder.path(), {}, {}, "Verbisphere");
+    auto third = StartChild("forward", folder.path(), {}, {}, kProgramInstanceKey);
     ASSERT_TRUE(Finish(*third));
     EXPECT_TRUE(third->readAllStandardOutput().contains("RESULT:sent"));
     EXPECT_TRUE(ReadUntil(*first, heard, "GOT:restore", 2)) << heard.constData();
     EXPECT_EQ(first->state(), QProcess::Running);
     first->kill();
     first->waitForFinished(60000);
+}
+
+namespace {
+
+// Another account's program listening where a start looks for the running one.
+class TStranger {
+public:
+    explicit TStranger(const QString& socket)
+    {
+        server_.setSocketOptions(QLocalServer::WorldAccessOption);
+        listening_ = server_.listen(socket);
+    }
+    bool Listening() const { return listening_; }
+    // Whether a start has called it (after the events it may still have to serve).
+    bool Called()
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        return server_.hasPendingConnections();
+    }
+
+private:
+    QLocalServer server_;
+    bool listening_ = false;
+};
+
+// An account other than this one: nobody's, where the tests may give files away (as root).
+std::optional<uid_t> OtherUser()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr || nobody->pw_uid == ::getuid())
+        return std::nullopt;
+    return nobody->pw_uid;
+}
+
+// Sets (a null value: removes) an environment variable until the scope ends.
+struct TEnv {
+    TEnv(const char* name, const QByteArray& value)
+        : Name(name),
+          Had(qEnvironmentVariableIsSet(name)),
+          Old(qgetenv(name))
+    {
+        static_cast<void>(value.isNull() ? qunsetenv(name) : qputenv(name, value));
+    }
+    ~TEnv() { static_cast<void>(Had ? qputenv(Name, Old) : qunsetenv(Name)); }
+    const char* Name;
+    bool Had;
+    QByteArray Old;
+};
+
+}  // namespace
+
+TEST(SingleInstance, AFolderThatIsNotTheUsersOwnIsNeitherTrustedNorUsed)
+{
+    QTemporaryDir root;
+    const QString own = root.path() + "/own";  // fit in itself: the link's target
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    const QString open = root.path() + "/open";
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString link = root.path() + "/link";
+    ASSERT_TRUE(QFile::link(own, link));
+    std::vector<QString> folders{open, link};
+    if (const std::optional<uid_t> other = OtherUser()) {
+        const QString theirs = root.path() + "/theirs";
+        ASSERT_TRUE(QDir().mkdir(theirs));
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), *other, *other), 0);
+        folders.push_back(theirs);
+    } else {
+        std::printf("(no other account to give a folder to: that case is left out)\n");
+    }
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        TStranger stranger(folder + "/" + kKey + ".socket");
+        ASSERT_TRUE(stranger.Listening());
+        TSingleInstance start(kKey, folder);
+        EXPECT_TRUE(start.IsFirst());
+        EXPECT_TRUE(start.LockWarning().contains(folder)) << start.LockWarning().toStdString();
+        EXPECT_FALSE(stranger.Called());
+        EXPECT_FALSE(QFileInfo::exists(folder + "/" + kKey + ".lock"));
+    }
+    // In the user's own folder, a link at the lock's name is not followed.
+    const QString aside = root.path() + "/aside.lock";
+    ASSERT_TRUE(QFile::link(aside, own + "/" + kKey + ".lock"));
+    TSingleInstance start(kKey, own);
+    EXPECT_TRUE(start.IsFirst());
+    EXPECT_FALSE(start.LockWarning().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(aside));
+}
+
+TEST(SingleInstance, WithoutARuntimeFolderTheTemporaryOneMustBeTheUsersOwn)
+{
+    // No runtime folder from the desktop, and the toolkit's own refused (another account's):
+    // the program's folder under the temporary folder serves only when it is the user's.
+    const std::optional<uid_t> other = OtherUser();
+    if (!other)
+        GTEST_SKIP() << "needs another account to give folders to";
+    QTemporaryDir tmp;
+    const TEnv noRuntime("XDG_RUNTIME_DIR", QByteArray());
+    const TEnv temp("TMPDIR", QFile::encodeName(tmp.path()));
+    ASSERT_EQ(QDir::tempPath(), tmp.path());
+    const passwd* me = ::getpwuid(::getuid());
+    ASSERT_NE(me, nullptr);
+    const QString toolkits = tmp.path() + "/runtime-" + QString::fromLocal8Bit(me->pw_name);
+    ASSERT_TRUE(QDir().mkdir(toolkits));
+    ASSERT_EQ(::chown(QFile::encodeName(toolkits).constData(), *other, *other), 0);
+    const QString ours = tmp.path() + QStringLiteral("/lexora-%1").arg(::getuid());
+    {
+        // Made beforehand by another account, open to all, with a program listening in it.
+        ASSERT_TRUE(QDir().mkdir(ours));
+        ASSERT_EQ(::chmod(QFile::encodeName(ours).constData(), 0777), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(ours).constData(), *other, *other), 0);
+        TStranger stranger(ours + "/" + kKey + ".socket");
+        ASSERT_TRUE(stranger.Listening());
+        TSingleInstance start(kKey);
+        EXPECT_TRUE(start.IsFirst());
+        EXPECT_TRUE(start.LockWarning().contains(ours)) << start.LockWarning().toStdString();
+        EXPECT_FALSE(stranger.Called());
+    }
+    // Once it is gone, the program makes it for the user alone and uses it.
+    ASSERT_TRUE(QDir(ours).removeRecursively());
+    TSingleInstance start(kKey);
+    EXPECT_TRUE(start.IsFirst());
+    EXPECT_TRUE(start.LockWarning().isEmpty()) << start.LockWarning().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(ours).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(QFileInfo::exists(ours + "/" + kKey + ".lock"));
 }
 
 namespace {

@@ -166,14 +166,22 @@ std::size_t DownloadRequests(const HttpTest::TServer& server)
 
 }  // namespace
 
-TEST(UpdateVersionList, ComparisonIsByTextAndValuesAreCleaned)
+TEST(UpdateVersionList, VersionsCompareAsNumbersAndValuesAreCleaned)
 {
     EXPECT_TRUE(IsNewerVersion("4", "0"));
     EXPECT_TRUE(IsNewerVersion("3", "3"));
+    EXPECT_TRUE(IsNewerVersion("3", "10"));
+    EXPECT_TRUE(IsNewerVersion("10", "0"));
+    EXPECT_TRUE(IsNewerVersion(" 03", "0010 "));
+    EXPECT_TRUE(IsNewerVersion("123456789012345678901234567890", "0"));
     EXPECT_FALSE(IsNewerVersion("3", "2"));
-    EXPECT_FALSE(IsNewerVersion("3", "10"));
-    EXPECT_FALSE(IsNewerVersion("10", "0"));
+    EXPECT_FALSE(IsNewerVersion("003", "02"));
     EXPECT_FALSE(IsNewerVersion("2", "9"));
+    EXPECT_FALSE(IsNewerVersion("2", "10"));
+    // What is not a number is not newer.
+    for (const auto& [major, minor] : std::vector<std::pair<std::string, std::string>>{
+             {"4", ""}, {"", "9"}, {"4a", "0"}, {"3", "2.5"}, {"+4", "0"}, {"-4", "0"}, {"4", "x"}, {"four", "0"}})
+        EXPECT_FALSE(IsNewerVersion(major, minor)) << major << "." << minor;
     EXPECT_EQ(VersionListValue("a=1\r\nvermaj=4\r\nVERMAJ=5\n", "VERMAJ"), "4");
     EXPECT_EQ(VersionListValue("FILE=a=b", "FILE"), "a=b");
     EXPECT_EQ(VersionListValue("FILES=x", "FILE"), "");
@@ -198,7 +206,7 @@ TEST(UpdateVersionList, ComparisonIsByTextAndValuesAreCleaned)
 TEST_F(UpdateThread, NoNewerVersion)
 {
     HttpTest::TServer server([this](const TRequest& r) { return Serve(r); });
-    for (const char* versions : {"VERMAJ=3\r\nVERMIN=2\r\n", "VERMAJ=3\r\nVERMIN=10\r\n", "VERMAJ=10\nVERMIN=0\n",
+    for (const char* versions : {"VERMAJ=3\r\nVERMIN=2\r\n", "VERMAJ=2\r\nVERMIN=10\r\n", "VERMAJ=4x\nVERMIN=0\n",
                                  "VERMAJ=3\r\nVERMIN=1\r\n"}) {
         list_ = std::string(versions) + "FILE=setup.bin\r\nFILESIZE=10\r\n";
         messages_.clear();
@@ -364,6 +372,7 @@ TEST_F(UpdateThread, FailuresStoreNothingAndLeaveNoFile)
         const char* Name;
         TResponse Answer;
         bool Reported;
+        QString Cause = {};
     };
     TResponse missing;
     missing.Status = 404;
@@ -376,9 +385,10 @@ TEST_F(UpdateThread, FailuresStoreNothingAndLeaveNoFile)
     half.StopAfter = 500;
     TResponse shorter;
     shorter.Body = Installer(900);
-    for (const TCase& c : {TCase{"404", missing, true}, TCase{"longer", longer, true},
-                           TCase{"longer, unannounced", longerUnannounced, true}, TCase{"half", half, false},
-                           TCase{"shorter", shorter, false}}) {
+    for (const TCase& c :
+         {TCase{"404", missing, true, "MsgUpdateStatus 404"}, TCase{"longer", longer, true, "MsgUpdateTooLarge"},
+          TCase{"longer, unannounced", longerUnannounced, true, "MsgUpdateTooLarge"}, TCase{"half", half, false},
+          TCase{"shorter", shorter, false}}) {
         installerResponse_ = c.Answer;
         messages_.clear();
         finished_ = false;
@@ -387,7 +397,7 @@ TEST_F(UpdateThread, FailuresStoreNothingAndLeaveNoFile)
         ASSERT_FALSE(messages_.empty()) << c.Name;
         EXPECT_EQ(messages_.size(), c.Reported ? 2u : 1u) << c.Name;
         if (c.Reported) {
-            EXPECT_TRUE(messages_[1].Text.startsWith("MsgUpdateError")) << c.Name;
+            EXPECT_EQ(messages_[1].Text, "MsgUpdateError" + c.Cause) << c.Name;
             EXPECT_EQ(messages_[1].Icon, 2);
         }
         EXPECT_FALSE(fs::exists(UpdatesFile("setup.bin"))) << c.Name;
@@ -395,6 +405,35 @@ TEST_F(UpdateThread, FailuresStoreNothingAndLeaveNoFile)
         EXPECT_EQ(stored_, 0) << c.Name;
         EXPECT_TRUE(opened_.empty());
     }
+}
+
+TEST_F(UpdateThread, AnEndlessErrorPageEndsTheCheckAtOnce)
+{
+    TResponse endless;
+    endless.ContentLength = -1;
+    endless.Endless = true;
+    HttpTest::TServer server([this](const TRequest& r) { return Serve(r); });
+    // For the version list: the check ends as when the list cannot be fetched.
+    listResponse_ = endless;
+    listResponse_.Status = 500;
+    list_ = std::string(65536, 'e');
+    Run(server, true);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(stored_, 0);
+    // For the download: the status is reported.
+    listResponse_ = {};
+    list_ = "VERMAJ=4\r\nVERMIN=0\r\nFILE=setup.bin\r\nFILESIZE=1000\r\n";
+    installerResponse_ = endless;
+    installerResponse_.Status = 404;
+    installerResponse_.Body = std::string(65536, 'e');
+    finished_ = false;
+    answers_ = {6};
+    Run(server, true);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].Text, "MsgUpdateErrorMsgUpdateStatus 404");
+    EXPECT_EQ(PartFiles().first, 0u);
+    EXPECT_EQ(stored_, 0);
+    EXPECT_LT(server.BodyBytesSent(), HttpTest::kEndlessLimit / 8);
 }
 
 TEST_F(UpdateThread, PlantedLinksAreNeverFollowedNorOpened)
@@ -449,7 +488,8 @@ TEST_F(UpdateThread, AFullDiskKeepsTheOldFileAndSaysSoOnce)
         fullDisk.reset();
     }
     ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_TRUE(messages_[1].Text.startsWith("MsgUpdateError")) << messages_[1].Text.toStdString();
+    EXPECT_TRUE(messages_[1].Text.startsWith("MsgUpdateErrorMsgUpdateSave: " + QString::fromStdString(UpdatesFile(""))))
+        << messages_[1].Text.toStdString();
     EXPECT_TRUE(messages_[1].Text.contains("File too large") || messages_[1].Text.contains("space"))
         << messages_[1].Text.toStdString();
     EXPECT_EQ(messages_[1].Icon, 2);

@@ -1,6 +1,7 @@
 // The update in the main window against a local server: the menu command, the download panel
 // with its gradient bar, the stop button, closing the window during a download, the automatic
 // check by days, and the administrators-only rule.
+#include "app/InterfaceLanguage.h"
 #include "app/UpdateThread.h"
 #include "app/UpdateVersionList.h"
 #include "app/mainwindow/LexDictionary.h"
@@ -9,6 +10,7 @@
 #include "components/MBox.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/qt/OpenUrl.h"
+#include "tests/app/InterfaceFormTestSupport.h"
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/app/PackageTestSupport.h"
 #include "tests/platform/HttpTestServer.h"
@@ -18,12 +20,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -202,6 +206,49 @@ TEST_F(UpdateWindow, AutomaticCheckRunsAfterMoreThanUpdCntDays)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w_->Updating; }, kPatienceMs));
     EXPECT_GE(w_->Settings.UpdLast, now);  // not newer: the time moves on, and nothing is shown
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(UpdateWindow, AnUpdateErrorIsToldInTheInterfaceLanguage)
+{
+    QTemporaryDir languages;
+    SettingsTest::WriteRealLanguageFile(languages.path());
+    installer_ = {};
+    installer_.Status = 404;
+    for (const auto& [id, expected] : {std::pair{101,
+                                                 "Fehler bei der automatischen Aktualisierung: der Server "
+                                                 "antwortete mit dem Status 404"},
+                                       std::pair{102, "Ошибка автоматического обновления: сервер ответил кодом 404"}}) {
+        ASSERT_TRUE(LoadInterfaceLanguage((languages.path() + "/LangItf.lng").toStdString(), id, w_->LangStrings));
+        QString error;
+        TestSupport::AnswerNextModal([&](QWidget* question) {
+            TestSupport::AnswerNextModal([&](QWidget* message) {
+                error = TestSupport::LastModalText();
+                QTest::mouseClick(message->findChild<QAbstractButton*>("bOk"), Qt::LeftButton);
+            });
+            QTest::mouseClick(question->findChild<QAbstractButton*>("bYes"), Qt::LeftButton);
+        });
+        w_->miUpdateNow->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w_->Updating; }, kPatienceMs));
+        EXPECT_EQ(error, QString::fromUtf8(expected));
+    }
+}
+
+TEST_F(UpdateWindow, ADamagedOrFutureCheckTimeMakesTheCheckDue)
+{
+    list_ = "VERMAJ=3\r\nVERMIN=2\r\n";
+    w_->Settings.UpdEnbl = true;
+    w_->Settings.UpdCnt = 7;
+    const auto now = static_cast<std::int64_t>(std::time(nullptr));
+    // A time in the future (the clock was set back) and times no check was made at.
+    for (const std::int64_t last : {now + 30 * 86400, std::numeric_limits<std::int64_t>::min(), std::int64_t{-1}}) {
+        SCOPED_TRACE(last);
+        w_->Settings.UpdLast = last;
+        w_->CheckAutoUpdate();
+        EXPECT_TRUE(w_->Updating);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w_->Updating; }, kPatienceMs));
+        EXPECT_GE(w_->Settings.UpdLast, now);
+        EXPECT_LE(w_->Settings.UpdLast, static_cast<std::int64_t>(std::time(nullptr)));
+    }
 }
 
 TEST_F(UpdateWindow, OnlyAnAdministratorMayUpdate)

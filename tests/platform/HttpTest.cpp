@@ -91,6 +91,38 @@ TEST(Http, ErrorStatusFailsAndTheErrorPageIsNotTheBody)
     EXPECT_TRUE(body.empty());
 }
 
+TEST(Http, AnEndlessErrorPageIsNotRead)
+{
+    HttpTest::TServer server([](const TRequest& r) {
+        TResponse a;
+        a.Status = r.Path == "/gone" ? 404 : 500;
+        a.Body = std::string(65536, 'e');
+        a.ContentLength = -1;
+        a.Endless = true;
+        return a;
+    });
+    for (const std::uint64_t cap : {std::uint64_t{0}, std::uint64_t{1000000}}) {
+        THttpClient client;
+        client.Options.MaxBytes = cap;
+        std::string body;
+        bool progressed = false;
+        const THttpResult gone =
+            client.GetToString(server.Url("/gone"), body, [&](std::uint64_t received, std::int64_t) {
+                progressed = progressed || received > 0;
+                return true;
+            });
+        EXPECT_EQ(gone.Error, THttpError::Status) << gone.Message;
+        EXPECT_EQ(gone.Status, 404);
+        EXPECT_TRUE(body.empty());
+        EXPECT_FALSE(progressed);
+        const THttpResult broken = client.GetToString(server.Url("/broken"), body);
+        EXPECT_EQ(broken.Error, THttpError::Status) << broken.Message;
+        EXPECT_EQ(broken.Status, 500);
+    }
+    // What went out is what the network buffers hold, not the page the server would send.
+    EXPECT_LT(server.BodyBytesSent(), HttpTest::kEndlessLimit / 8);
+}
+
 TEST(Http, SizeCapRefusesAnnouncedAndUnannouncedBodies)
 {
     HttpTest::TServer server(Route);

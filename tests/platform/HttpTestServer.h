@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -38,7 +39,12 @@ struct TResponse {
     std::size_t ChunkSize = 0;     // 0: all at once; else pieces of this size ...
     int ChunkDelayMs = 0;          // ... with this pause between them
     long long StopAfter = -1;      // close the connection after this many body bytes
+    bool Endless = false;          // send Body again and again until the client goes (or
+                                   // kEndlessLimit bytes have gone)
 };
+
+// Where an endless answer gives up: far more than a client that stops at once receives.
+inline constexpr std::uint64_t kEndlessLimit = 256ull << 20;
 
 using THandler = std::function<TResponse(const TRequest&)>;
 
@@ -79,6 +85,8 @@ public:
         std::lock_guard lock(mutex_);
         return requests_;
     }
+    // Body bytes handed to the network so far, on every connection.
+    std::uint64_t BodyBytesSent() const { return bodySent_; }
 
 private:
     void Run()
@@ -174,7 +182,15 @@ private:
             for (const auto& [name, value] : r.Headers)
                 head += name + ": " + value + "\r\n";
             head += "\r\n";
-            if (Send(fd, head.data(), head.size())) {
+            if (r.Endless) {
+                if (Send(fd, head.data(), head.size()))
+                    for (std::uint64_t sent = 0; sent < kEndlessLimit && !stop_ && !r.Body.empty();
+                         sent += r.Body.size()) {
+                        if (!Send(fd, r.Body.data(), r.Body.size()))
+                            break;
+                        bodySent_ += r.Body.size();
+                    }
+            } else if (Send(fd, head.data(), head.size())) {
                 std::size_t limit = r.Body.size();
                 if (r.StopAfter >= 0 && static_cast<std::size_t>(r.StopAfter) < limit)
                     limit = static_cast<std::size_t>(r.StopAfter);
@@ -182,6 +198,7 @@ private:
                 for (std::size_t at = 0; at < limit && !stop_; at += chunk) {
                     if (!Send(fd, r.Body.data() + at, std::min(chunk, limit - at)))
                         break;
+                    bodySent_ += std::min(chunk, limit - at);
                     if (r.ChunkDelayMs > 0)
                         std::this_thread::sleep_for(std::chrono::milliseconds(r.ChunkDelayMs));
                 }
@@ -195,6 +212,7 @@ private:
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> bodySent_{0};
     std::thread thread_;
     std::vector<std::thread> connections_;
     mutable std::mutex mutex_;
