@@ -7,6 +7,7 @@
 #include "tests/app/ListCommandsTestFolder.h"
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/qtsupport/ModalAnswer.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/windows/Learning.h"
 
 #include <QAction>
@@ -146,10 +147,12 @@ TEST_F(LearningListTest, AWordThatCannotBeWrittenIsReportedAndTheListStaysAsItWa
         QFile f(QString::fromStdString(list));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    // A folder where the rewrite's temporary file should go: the write fails as on a full disk.
-    ASSERT_TRUE(QDir().mkpath(folder.Path() + "Learning/ins.tmp"));
     TestSupport::ClickInNextModal("bOk");
-    Add("apple");
+    {
+        // The new list may not grow: the write fails as on a full disk.
+        TestFiles::TFileSizeLimit full(static_cast<rlim_t>(before.size()));
+        Add("apple");
+    }
     EXPECT_TRUE(TestSupport::LastModalText().contains(QString::fromStdString(list)));
     EXPECT_EQ(ListWords(), QStringList({"house"}));
     ASSERT_EQ(window->LearnDictionary->Items.size(), 1u);

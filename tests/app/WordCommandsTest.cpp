@@ -9,6 +9,7 @@
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/engine/DictionaryTestFiles.h"
 #include "tests/qtsupport/ModalAnswer.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,16 +133,16 @@ TEST_F(MainWindowWordCommands, DeletingTheFirstWordOfABlockClearsTheArticle)
 TEST_F(MainWindowWordCommands, ADeleteThatCannotBeWrittenIsReportedAndKeepsTheWord)
 {
     Open();
-    AddUserWords({{u"aardvark", "aardvark - Erdferkel"}});
+    AddUserWords({{u"aardvark", "aardvark - Erdferkel"}, {u"abacus", "abacus - Abakus"}});
     const auto& maker = dynamic_cast<const TTavorDictionary&>(*window->Dictionary);
-    const QString userWords = QString::fromStdString(maker.UserWordsFileName(false));
+    const QString userWords = QString::fromStdString(maker.UserWordsFileName());
     QFile file(userWords);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    // A folder where the rewrite's temporary file should go: the write fails as on a full disk.
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(maker.UserWordsFileName(true))));
     Look("aardvark");
+    // Files may not grow past their head: the rewrite fails as on a full disk.
+    TestFiles::TFileSizeLimit full(1024);
     int messages = 0;
     TestSupport::AnswerNextModal([&](QWidget* confirm) {
         TestSupport::AnswerNextModal([&](QWidget* error) {
