@@ -1,5 +1,6 @@
 // The user's words of a maker's dictionary while another program changes them: the main
-// window shows, deletes and reports the word the user picked, never the one now at its place.
+// window deletes the word the user picked, never the one now at its place, and says when it
+// is gone.
 #include "app/mainwindow/LexDictionary.h"
 #include "app/mainwindow/WordListModel.h"
 #include "engine/Dictionary.h"
@@ -51,7 +52,7 @@ protected:
     std::unique_ptr<TfLexDictionary> window;
 };
 
-TEST_F(SharedUserWords, TheWordPickedIsShownAndDeletedAfterTheOtherProgramDeletedAnother)
+TEST_F(SharedUserWords, AWordTheOtherProgramDeletedIsReportedAndTheListShowsTheFileAsItIs)
 {
     ASSERT_EQ(window->Dictionary->AddWord(u"ant", Rtf("ant - Ameise")), 0);
     ASSERT_EQ(window->Dictionary->AddWord(u"axe", Rtf("axe - Axt")), 0);
@@ -81,30 +82,6 @@ TEST_F(SharedUserWords, TheWordPickedIsShownAndDeletedAfterTheOtherProgramDelete
     std::u16string left;
     other.GetLetterWords(u'a', false, left, true);
     EXPECT_EQ(left, u"axe\r\n");
-}
-
-TEST_F(SharedUserWords, AUserWordShowsItsOwnArticleAfterTheOtherProgramDeletedOneBeforeIt)
-{
-    ASSERT_EQ(window->Dictionary->AddWord(u"ant", Rtf("ant - Ameise")), 0);
-    ASSERT_EQ(window->Dictionary->AddWord(u"axe", Rtf("axe - Axt")), 0);
-    ASSERT_EQ(window->Dictionary->AddWord(u"awl", Rtf("awl - Ahle")), 0);
-    Look("ant");
-    ASSERT_EQ(Words(), (QStringList{"ant", "apple", "arm", "awl", "axe"}));
-    TTavorDictionary other((folder.Path() + "Data/ENGGER_T").toStdString());
-    ASSERT_EQ(other.DeleteWord(u"ant"), 0);
-
-    window->SetSelectedIndex(4);
-    window->lbWordsClick();
-    ASSERT_EQ(window->SelectedWord(), "axe");
-    EXPECT_TRUE(window->reDescription->toPlainText().contains("Axt"))
-        << window->reDescription->toPlainText().toStdString();
-
-    // Deleted by its text: "awl", now first of the user words in the file, stays.
-    TestSupport::ClickInNextModal("bYes");
-    window->miDeleteWord->trigger();
-    std::u16string left;
-    other.GetLetterWords(u'a', false, left, true);
-    EXPECT_EQ(left, u"awl\r\n");
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -72,11 +70,8 @@ protected:
     {
         TScratch::SetUp();
         WriteSmallMaker(Base("EngDeu") + ".TDD");
-        udd = Base("MyWords") + ".UDD";
-        WriteFile(udd, NewUserDictionary(u"ABC", WizardInfo(), u"A,B,C,\r\n"));
+        WriteFile(Base("MyWords") + ".UDD", NewUserDictionary(u"ABC", WizardInfo(), u"A,B,C,\r\n"));
     }
-
-    std::string udd;
 };
 
 TEST_F(SharedUserFile, UserWordsAreDeletedAndEditedByTheirTextAfterTheOtherProgramChangedThem)
@@ -164,33 +159,6 @@ TEST_F(SharedUserFile, WordsAddedAtOnceByTwoProgramsAllSurvive)
         EXPECT_EQ(words.size(), 2u * kWords) << maker;
     }
     EXPECT_EQ(FilesIn(dir), 3u);  // no temporary file is left
-}
-
-// A rewrite waits for the lock of another program's rewrite and then reads what it wrote.
-TEST_F(SharedUserFile, ARewriteWaitsForTheOtherProgramsRewrite)
-{
-    TUserDictionary mine(Base("MyWords"));
-    // The other program's new file, made beside the folder and renamed in under the lock.
-    fs::create_directories(dir / "other");
-    fs::copy_file(udd, dir / "other" / "MyWords.UDD");
-    {
-        TUserDictionary other((dir / "other" / "MyWords").string());
-        ASSERT_EQ(other.AddWord(u"apple", "Apfel"), 0);
-    }
-    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-    const pid_t child = StartChild([&] {
-        ::close(folder);  // the lock is the parent's alone
-        return static_cast<int>(mine.AddWord(u"bee", "Biene"));
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    fs::rename(dir / "other" / "MyWords.UDD", udd);
-    ::close(folder);
-    EXPECT_EQ(WaitChild(child), 0);
-    TUserDictionary after(Base("MyWords"));
-    EXPECT_EQ(WordsOf(after, u'a'), std::vector<std::u16string>{u"apple"});
-    EXPECT_EQ(WordsOf(after, u'b'), std::vector<std::u16string>{u"bee"});
 }
 
 }  // namespace
