@@ -1,5 +1,6 @@
 #include "app/FileImport.h"
 
+#include "engine/DictionaryEdit.h"
 #include "engine/DictionaryFormat.h"
 #include "engine/LearnDictionary.h"
 #include "platform/SafeFile.h"
@@ -71,7 +72,17 @@ bool LooksWhole(const fs::path& source, TImportKind kind, std::uintmax_t size)
         }
     }
     case TImportKind::UserWords:
-        return size >= static_cast<std::uintmax_t>(Dictionary::kUserWordsHeadSize);
+        if (size < static_cast<std::uintmax_t>(Dictionary::kUserWordsHeadSize))
+            return false;
+        // Read as the next added word will read it: a file that rewrite refuses would leave the
+        // dictionary without a way to add words.
+        try {
+            const Dictionary::TDictionaryFile file(source.string());
+            Dictionary::SerializeUserWords(Dictionary::LoadUserWordsImage(file));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
     case TImportKind::UserDictionary: {
         if (size < kUserDictionaryMinimum)
             return false;

@@ -39,6 +39,8 @@ constexpr AddWordResult WriteError = 3;
 constexpr AddWordResult OtherFailure = 4;
 constexpr AddWordResult WordExists = 9;
 constexpr AddWordResult WrongLanguage = 10;
+// DeleteWord, EditWord: the word is no longer in the file (another program took it away)
+constexpr AddWordResult WordMissing = 11;
 }  // namespace WordResult
 
 class EWordExist : public std::runtime_error {
@@ -73,8 +75,10 @@ public:
     // The absolute index of a word of the current section.
     virtual std::int32_t AbsoluteWordIndex(std::int32_t indexInSection);
     virtual AddWordResult AddWord(const std::u16string& word, const std::string& article) = 0;
-    virtual AddWordResult DeleteWord(std::int32_t indexInSection) = 0;
-    virtual AddWordResult EditWord(std::int32_t indexInSection, const std::string& article) = 0;
+    // Delete and edit find Word by its text in the file as it is on disk now, so that a list
+    // shown earlier still names the right word after another program changed the file.
+    virtual AddWordResult DeleteWord(const std::u16string& word) = 0;
+    virtual AddWordResult EditWord(const std::u16string& word, const std::string& article) = 0;
     // Copies the user's words to FileName (replaced all or nothing); errors pass to the caller.
     virtual void SaveUserWords(const std::string& fileName) = 0;
 
@@ -145,15 +149,17 @@ public:
     // The article of the word found in its letter section, through the index; empty when absent.
     void FindArticle(const std::u16string& word, std::string& article) override;
     AddWordResult AddWord(const std::u16string& word, const std::string& article) override;
-    AddWordResult DeleteWord(std::int32_t indexInSection) override;
-    AddWordResult EditWord(std::int32_t indexInSection, const std::string& article) override;
+    AddWordResult DeleteWord(const std::u16string& word) override;
+    AddWordResult EditWord(const std::u16string& word, const std::string& article) override;
     void SaveUserWords(const std::string& fileName) override;
 
     // CHARS and PRECHARS from the description; returns the CHARS value N, -1 without it.
     std::int32_t LoadPredefChars();
-    // The companion ".TDE" (or "Temp.TDE") beside the dictionary file.
-    std::string UserWordsFileName(bool temporary) const;
+    // The companion ".TDE" beside the dictionary file.
+    std::string UserWordsFileName() const;
     void GetUserLetterWords(char16_t letter, std::u16string& words);
+    // The article of word IndexInSection of the list GetUserLetterWords gave last, found by
+    // its text in the file as it is now; empty when that word is gone.
     void GetUserArticle(std::int32_t indexInSection, std::string& article);
     static void ReadSectionTable(const Dictionary::TDictionaryFile& stream, Dictionary::TSectionTable& table);
 
@@ -161,6 +167,8 @@ private:
     // The section a typed letter leads to, and the letter that becomes current.
     std::int32_t ResolveSection(char16_t letter, bool first, char16_t& current);
     bool IsDictionaryLetter(char16_t l) const;
+
+    std::vector<std::u16string> shownUserWords_;  // the list GetUserLetterWords gave last
 };
 
 class TUserDictionary : public TBaseDictionary {
@@ -174,17 +182,14 @@ public:
     void GetArticle(std::int32_t index, bool decompress, std::string& article, bool userWords, bool absolute) override;
     void FindArticle(const std::u16string& word, std::string& article) override;
     AddWordResult AddWord(const std::u16string& word, const std::string& article) override;
-    AddWordResult DeleteWord(std::int32_t indexInSection) override;
-    AddWordResult EditWord(std::int32_t indexInSection, const std::string& article) override;
+    AddWordResult DeleteWord(const std::u16string& word) override;
+    AddWordResult EditWord(const std::u16string& word, const std::string& article) override;
     void SaveUserWords(const std::string& fileName) override;
 
     // Replaces the file by its rewrite (already renamed into place) and opens it again.
     void CommitRewrite();
 
     std::int32_t ArticleLength = 0;  // byte length of the article whose offset was last looked up
-
-private:
-    std::string TempFileName() const { return FileName + "TEMP"; }
 };
 
 class TUnknownDictionary : public TBaseDictionary {
@@ -199,8 +204,8 @@ public:
     void FindArticle(const std::u16string&, std::string& article) override { article.clear(); }
     std::int32_t AbsoluteWordIndex(std::int32_t) override { return -1; }
     AddWordResult AddWord(const std::u16string&, const std::string&) override { return WordResult::OtherFailure; }
-    AddWordResult DeleteWord(std::int32_t) override { return WordResult::OtherFailure; }
-    AddWordResult EditWord(std::int32_t, const std::string&) override { return WordResult::OtherFailure; }
+    AddWordResult DeleteWord(const std::u16string&) override { return WordResult::OtherFailure; }
+    AddWordResult EditWord(const std::u16string&, const std::string&) override { return WordResult::OtherFailure; }
     void SaveUserWords(const std::string&) override {}
 };
 

@@ -5,7 +5,14 @@
 #include "engine/WideText.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <numeric>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace Dictionary {
 
@@ -130,6 +137,52 @@ void TEditImage::DeleteWord(int section, std::int32_t indexInSection)
     TEditArticle& article = ArticleOf(section, indexInSection);
     Articles.erase(Articles.begin() + (&article - Articles.data()));
     Lines[section].erase(Lines[section].begin() + indexInSection);
+}
+
+bool TEditImage::FindWord(std::u16string_view word, int& section, std::int32_t& indexInSection) const
+{
+    for (int i = 0; i < Used; ++i) {
+        const auto at = std::find(Lines[i].begin(), Lines[i].end(), word);
+        if (at != Lines[i].end()) {
+            section = i;
+            indexInSection = static_cast<std::int32_t>(at - Lines[i].begin());
+            return true;
+        }
+    }
+    return false;
+}
+
+TRewriteLock::TRewriteLock(const std::string& file)
+{
+    // Longer than any rewrite of a user file takes; a program stopped while it holds the lock
+    // must not hang this one.
+    constexpr auto kPatience = std::chrono::seconds(10);
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty())
+        folder = ".";
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;  // the rewrite itself will tell whether the folder can be used
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd_);
+            fd_ = -1;
+            if (err == EWOULDBLOCK)
+                throw EDictionaryIOError(err, "\"" + file + "\" is being changed by another program");
+            return;  // no advisory locks here (a network file system): as without a lock
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TRewriteLock::~TRewriteLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);  // closing the last descriptor releases the lock
 }
 
 TEditImage EmptyUserWordsImage()

@@ -39,6 +39,25 @@ struct TEditImage {
     TEditArticle& ArticleOf(int section, std::int32_t indexInSection);
     // Removes that word and its article; its entry stays, even when it is left empty.
     void DeleteWord(int section, std::int32_t indexInSection);
+    // The used entry and the place in its list of the word whose text is Word exactly; false
+    // when no list holds it.
+    bool FindWord(std::u16string_view word, int& section, std::int32_t& indexInSection) const;
+};
+
+// An advisory lock (flock) on the folder of a user file, held from reading the file to renaming
+// its rewrite into place: a second program's rewrite waits and then reads the result, so
+// neither change is lost. The folder, unlike the file, outlives the rename. Where the file
+// system has no such locks the rewrite goes on without one; a lock held by another program for
+// longer than a few seconds throws EDictionaryIOError.
+class TRewriteLock {
+public:
+    explicit TRewriteLock(const std::string& file);
+    ~TRewriteLock();
+    TRewriteLock(const TRewriteLock&) = delete;
+    TRewriteLock& operator=(const TRewriteLock&) = delete;
+
+private:
+    int fd_ = -1;
 };
 
 constexpr std::int64_t kAppendedPlace = std::numeric_limits<std::int64_t>::max();

@@ -4,6 +4,7 @@
 #include "engine/WideStringList.h"
 #include "platform/SafeFile.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace Dictionary;
@@ -224,14 +225,15 @@ void TTavorDictionary::FindArticle(const std::u16string& word, std::string& arti
     }
 }
 
-std::string TTavorDictionary::UserWordsFileName(bool temporary) const
+std::string TTavorDictionary::UserWordsFileName() const
 {
-    return BaseName() + (temporary ? "Temp.TDE" : ".TDE");
+    return BaseName() + ".TDE";
 }
 
 void TTavorDictionary::GetUserLetterWords(char16_t letter, std::u16string& words)
 {
-    const std::string name = UserWordsFileName(false);
+    shownUserWords_.clear();
+    const std::string name = UserWordsFileName();
     if (!FileExists(name))
         return;
     try {
@@ -248,6 +250,7 @@ void TTavorDictionary::GetUserLetterWords(char16_t letter, std::u16string& words
         words.clear();
         if (i < kLetterSections)
             words = BytesToWide(f.Read(h.Table[i].Offset, h.Table[i].Length));
+        shownUserWords_ = SplitLines(words);
     } catch (const std::exception&) {
         words.clear();
         UserSection = kDescriptionSection;
@@ -258,17 +261,25 @@ void TTavorDictionary::GetUserLetterWords(char16_t letter, std::u16string& words
 void TTavorDictionary::GetUserArticle(std::int32_t indexInSection, std::string& article)
 {
     article.clear();
-    const std::string name = UserWordsFileName(false);
-    if (!FileExists(name) || UserSection < 0 || UserSection >= kLetterSections)
+    const std::string name = UserWordsFileName();
+    if (indexInSection < 0 || static_cast<std::size_t>(indexInSection) >= shownUserWords_.size() || !FileExists(name))
         return;
     try {
+        // Another program may have added or deleted words since the list was read: the word
+        // is looked up by its text, never taken by its old place.
+        const std::u16string& word = shownUserWords_[static_cast<std::size_t>(indexInSection)];
         TDictionaryFile f(name);
         const TUserWordsHead h = ReadUserWordsHead(f);
         if (f.Size() <= kUserWordsHeadSize)
             return;
-        if (indexInSection < 0 || indexInSection >= h.Table[UserSection].WordCount)
-            return;  // never another section's article
-        const std::int64_t k = static_cast<std::int64_t>(h.Table[UserSection].FirstWordIndex) + indexInSection;
+        std::int64_t k = -1;
+        for (std::int32_t i = 0; i < kLetterSections && k < 0 && h.Table[i].Free == 0; ++i) {
+            const std::vector<std::u16string> lines =
+                SplitLines(BytesToWide(f.Read(h.Table[i].Offset, h.Table[i].Length)));
+            const auto at = std::find(lines.begin(), lines.end(), word);
+            if (at != lines.end())
+                k = static_cast<std::int64_t>(h.Table[i].FirstWordIndex) + (at - lines.begin());
+        }
         const std::int64_t count = (f.Size() - h.Offsets.H1) / static_cast<std::int64_t>(kIndexRecordSize);
         if (h.Offsets.H1 < 0 || h.Offsets.H1 > f.Size() || k < 0 || k >= count)
             return;
@@ -282,6 +293,6 @@ void TTavorDictionary::GetUserArticle(std::int32_t indexInSection, std::string& 
 
 void TTavorDictionary::SaveUserWords(const std::string& fileName)
 {
-    TDictionaryFile source(UserWordsFileName(false));
+    TDictionaryFile source(UserWordsFileName());
     Platform::WriteFileAtomically(fileName, source.ReadAll());
 }

@@ -1,5 +1,6 @@
 // The user's words of a maker's dictionary: adding, deleting and editing them in the ".TDE".
-// Each operation writes the whole new file under the temporary name and renames it into place.
+// Each operation writes the whole new file under a temporary name of its own and renames it
+// into place.
 #include "engine/Dictionary.h"
 #include "engine/DictionaryEdit.h"
 #include "engine/WideStringList.h"
@@ -11,17 +12,19 @@ using namespace Dictionary;
 
 namespace {
 
-// Loads the ".TDE" (an empty image when Create is set and there is none), lets Change edit the
-// image and writes the whole new file in its place; a file left without words is removed.
-// Change returns Done to go on with the rewrite, any other result to give up.
+// Under the folder's lock: loads the ".TDE" as it is on disk now (an empty image when Create is
+// set and there is none), lets Change edit the image and writes the whole new file in its
+// place; a file left without words is removed. Change returns Done to go on with the rewrite,
+// any other result to give up.
 template <typename Change> AddWordResult RewriteUserWords(const TTavorDictionary& d, bool create, Change&& change)
 {
     try {
-        const std::string name = d.UserWordsFileName(false);
+        const std::string name = d.UserWordsFileName();
+        const TRewriteLock lock(name);
         const bool exists = FileExists(name);
         if (!exists && !create)
-            return WordResult::OtherFailure;
-        Platform::TSafeFile temp(name, d.UserWordsFileName(true));
+            return WordResult::WordMissing;  // another program deleted the last word
+        Platform::TSafeFile temp(name);
         TEditImage image = exists ? LoadUserWordsImage(TDictionaryFile(name)) : EmptyUserWordsImage();
         if (const AddWordResult result = change(image); result != WordResult::Done)
             return result;
@@ -87,11 +90,14 @@ AddWordResult TTavorDictionary::AddWord(const std::u16string& word, const std::s
     });
 }
 
-AddWordResult TTavorDictionary::DeleteWord(std::int32_t indexInSection)
+AddWordResult TTavorDictionary::DeleteWord(const std::u16string& word)
 {
-    const std::int32_t section = UserSection;
     return RewriteUserWords(*this, false, [&](TEditImage& image) {
-        image.DeleteWord(section, indexInSection);
+        int section = 0;
+        std::int32_t index = 0;
+        if (!image.FindWord(word, section, index))
+            return WordResult::WordMissing;
+        image.DeleteWord(section, index);
         if (image.Lines[section].empty()) {
             // The section is freed: the later ones move up one place.
             for (int i = section; i + 1 < image.Used; ++i) {
@@ -104,11 +110,14 @@ AddWordResult TTavorDictionary::DeleteWord(std::int32_t indexInSection)
     });
 }
 
-AddWordResult TTavorDictionary::EditWord(std::int32_t indexInSection, const std::string& article)
+AddWordResult TTavorDictionary::EditWord(const std::u16string& word, const std::string& article)
 {
-    const std::int32_t section = UserSection;
     return RewriteUserWords(*this, false, [&](TEditImage& image) {
-        TEditArticle& a = image.ArticleOf(section, indexInSection);
+        int section = 0;
+        std::int32_t index = 0;
+        if (!image.FindWord(word, section, index))
+            return WordResult::WordMissing;
+        TEditArticle& a = image.ArticleOf(section, index);
         a.Bytes = article;
         a.Readable = true;
         return WordResult::Done;

@@ -1,6 +1,8 @@
-// Adding, deleting and editing words of a user dictionary (".UDD"). The whole new file is
-// written under the TEMP name and renamed into place; the object then reads it again. On any
-// failure the old file stays and the object reads its table from it again.
+// Adding, deleting and editing words of a user dictionary (".UDD"). Under the folder's lock the
+// file is read as it is on disk now (another program may have changed it since this object
+// opened it), and the whole new file is written under a temporary name and renamed into place;
+// the object then reads it again. On any failure the old file stays and the object reads it
+// again.
 #include "engine/CompressedText.h"
 #include "engine/Dictionary.h"
 #include "engine/DictionaryEdit.h"
@@ -24,17 +26,19 @@ bool FindSorted(const std::vector<std::u16string>& lines, const std::u16string& 
 
 }  // namespace
 
+// Change returns Done to go on with the rewrite, any other result to give up.
 template <typename Change> static AddWordResult RewriteUserDictionary(TUserDictionary& d, Change&& change)
 {
     AddWordResult result = WordResult::Done;
     try {
-        if (!d.FileStream)
-            throw EDictionaryFormatError("no open dictionary file");
-        Platform::TSafeFile temp(d.FileName, d.FileName + "TEMP");
-        TEditImage image = LoadUserDictionaryImage(*d.FileStream);
-        change(image);
-        temp.Write(SerializeUserDictionary(image));
-        temp.Commit();
+        const TRewriteLock lock(d.FileName);
+        Platform::TSafeFile temp(d.FileName);
+        TEditImage image = LoadUserDictionaryImage(TDictionaryFile(d.FileName));
+        result = change(image);
+        if (result == WordResult::Done) {
+            temp.Write(SerializeUserDictionary(image));
+            temp.Commit();
+        }
     } catch (...) {
         result = ResultOfException(std::current_exception());
     }
@@ -61,21 +65,32 @@ AddWordResult TUserDictionary::AddWord(const std::u16string& word, const std::st
         const std::size_t newIndex = static_cast<std::size_t>(image.FirstIndexOf(section)) + p;
         image.Articles.insert(image.Articles.begin() + static_cast<std::ptrdiff_t>(newIndex),
                               TEditArticle{CompressText(article), kAppendedPlace, true});
+        return WordResult::Done;
     });
 }
 
-AddWordResult TUserDictionary::DeleteWord(std::int32_t indexInSection)
+AddWordResult TUserDictionary::DeleteWord(const std::u16string& word)
 {
-    const std::int32_t section = CurrentSection;
-    return RewriteUserDictionary(*this, [&](TEditImage& image) { image.DeleteWord(section, indexInSection); });
+    return RewriteUserDictionary(*this, [&](TEditImage& image) {
+        int section = 0;
+        std::int32_t index = 0;
+        if (!image.FindWord(word, section, index))
+            return WordResult::WordMissing;
+        image.DeleteWord(section, index);
+        return WordResult::Done;
+    });
 }
 
-AddWordResult TUserDictionary::EditWord(std::int32_t indexInSection, const std::string& article)
+AddWordResult TUserDictionary::EditWord(const std::u16string& word, const std::string& article)
 {
-    const std::int32_t section = CurrentSection;
     return RewriteUserDictionary(*this, [&](TEditImage& image) {
-        TEditArticle& a = image.ArticleOf(section, indexInSection);
+        int section = 0;
+        std::int32_t index = 0;
+        if (!image.FindWord(word, section, index))
+            return WordResult::WordMissing;
+        TEditArticle& a = image.ArticleOf(section, index);
         a.Bytes = CompressText(article);
         a.Readable = true;
+        return WordResult::Done;
     });
 }

@@ -4,9 +4,12 @@
 #include "engine/LittleEndian.h"
 #include "platform/SafeFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,8 +17,7 @@ namespace {
 
 constexpr std::int64_t kHeader = TLearnDictionary::HeaderSize;
 constexpr std::int64_t kItem = TLearnItem::Size;
-constexpr char kTempListName[] = "TempList.tmp";
-constexpr char kRewriteName[] = "ins.tmp";
+constexpr char kWorkingCopyPrefix[] = "TempList-";
 
 using TReader = std::function<std::string(std::int64_t offset, std::int64_t length)>;
 
@@ -119,10 +121,23 @@ TListLayout ParseLayout(std::int64_t size, const TReader& read)
     return layout;
 }
 
-fs::path FolderOf(const std::string& fileName)
+// Claims a new file "TempList-<pid>.tmp" (or "-<pid>-<n>.tmp") in Folder, so that two programs
+// on one learning folder, or two stores in one program, never share a working file. Its modes
+// follow the umask.
+std::string ClaimWorkingCopy(const std::string& folder)
 {
-    fs::path folder = fs::path(fileName).parent_path();
-    return folder.empty() ? fs::path(".") : folder;
+    const std::string stem = (fs::path(folder) / kWorkingCopyPrefix).string() + std::to_string(::getpid());
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    throw ELearnListError("Cannot create a working file for a new learning list in \"" + folder + "\".");
 }
 
 }  // namespace
@@ -135,6 +150,28 @@ TLearnDictionary::TLearnDictionary(std::string Folder)
 TLearnDictionary::~TLearnDictionary()
 {
     ListStream.close();
+    LeaveWorkingCopy(true);
+}
+
+bool TLearnDictionary::IsWorkingCopy() const
+{
+    return !Closed && !workingCopy_.empty() && ListFileName == workingCopy_;
+}
+
+void TLearnDictionary::KeepWorkingCopy()
+{
+    workingCopy_.clear();
+}
+
+void TLearnDictionary::LeaveWorkingCopy(bool keepUnsaved)
+{
+    if (workingCopy_.empty())
+        return;
+    if (keepUnsaved && ListFileName == workingCopy_ && Modified && Words.Count() > 0)
+        return;
+    std::error_code ec;
+    fs::remove(workingCopy_, ec);
+    workingCopy_.clear();
 }
 
 std::string TLearnDictionary::ReadRange(std::int64_t offset, std::int64_t length)
@@ -168,8 +205,10 @@ void TLearnDictionary::NewList()
     // Only the file is closed: the pair set for the new list stays.
     ListStream.close();
     Closed = true;
+    LeaveWorkingCopy(false);
     try {
-        const std::string name = (fs::path(Folder) / kTempListName).string();
+        const std::string name = ClaimWorkingCopy(Folder);
+        workingCopy_ = name;
         Platform::WriteFileAtomically(name, PairBytes() + std::string(32, '\0'));
         LoadFromFile(name);
         Words.Clear();
@@ -187,6 +226,8 @@ void TLearnDictionary::LoadFromFile(const std::string& FileName)
     std::error_code ec;
     if (!fs::exists(FileName, ec))
         return;
+    if (FileName != workingCopy_)
+        LeaveWorkingCopy(false);
     try {
         ListStream.close();
         ListStream.clear();
@@ -209,9 +250,13 @@ void TLearnDictionary::LoadFromFile(const std::string& FileName)
         Modified = false;
         Closed = false;
     } catch (const ELearnListError&) {
+        if (FileName == workingCopy_)
+            KeepWorkingCopy();  // what it holds is not given up for a failed read
         Close();
         throw;
     } catch (const std::exception& e) {
+        if (FileName == workingCopy_)
+            KeepWorkingCopy();
         Close();
         throw ELearnListError(std::string("Cannot read the learning list: ") + e.what());
     }
@@ -240,6 +285,7 @@ bool TLearnDictionary::SaveToFile(const std::string& FileName)
 
 void TLearnDictionary::Close()
 {
+    LeaveWorkingCopy(false);
     ListStream.close();
     ListStream.clear();
     listSize_ = 0;
@@ -261,7 +307,7 @@ bool TLearnDictionary::Rewrite(const std::function<std::string()>& build)
         ParseLayout(static_cast<std::int64_t>(bytes.size()), [&bytes](std::int64_t offset, std::int64_t length) {
             return bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
         });
-        Platform::TSafeFile file(ListFileName, FolderOf(ListFileName) / kRewriteName);
+        Platform::TSafeFile file(ListFileName);
         file.Write(bytes);
         file.Commit();
     } catch (const Platform::ESafeFileError& e) {

@@ -40,9 +40,17 @@ public:
     TLearnDictionary(const TLearnDictionary&) = delete;
     TLearnDictionary& operator=(const TLearnDictionary&) = delete;
 
-    // Starts an empty, modified list in "TempList.tmp" of the folder. Errors leave the store
-    // closed and are not reported.
+    // Starts an empty, modified list in a working file of the folder ("TempList-<process>.tmp",
+    // a name no other program uses at the same time). Errors leave the store closed and are not
+    // reported.
     void NewList();
+    // True while the open list is a new one in its working file (it has no name of its own).
+    bool IsWorkingCopy() const;
+    // The working file stays where it is when the store leaves it (its words went under a
+    // name of their own, or must stay there). Otherwise the store removes it when it starts or
+    // opens another list, saves it under a name, closes it, or, when it holds no unsaved
+    // words, goes away.
+    void KeepWorkingCopy();
 
     // Opens a list file; nothing happens when it does not exist. Throws ELearnListError (the
     // store is then closed) when the file is shorter than its header or is damaged.
@@ -93,10 +101,14 @@ public:
 private:
     std::string ReadRange(std::int64_t offset, std::int64_t length);
     std::string PairBytes() const;
-    // Writes the bytes that Build returns over the list file through "ins.tmp" and opens the
-    // result; the modification state stays as it was.
+    // Writes the bytes that Build returns over the list file through a temporary file of its
+    // own and opens the result; the modification state stays as it was.
     bool Rewrite(const std::function<std::string()>& build);
+    // Removes the working file of a new list when the store leaves it; with KeepUnsaved its
+    // words stay there while they are saved nowhere else.
+    void LeaveWorkingCopy(bool keepUnsaved);
 
     std::ifstream ListStream;
     std::int64_t listSize_ = 0;
+    std::string workingCopy_;  // the working file this store made, until it is given up
 };

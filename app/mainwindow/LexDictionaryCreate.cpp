@@ -392,22 +392,25 @@ void TfLexDictionary::KeepUnsavedList()
 {
     if (!LearnDictionary || LearnDictionary->Closed || !LearnDictionary->Modified || LearnDictionary->IsEmpty())
         return;
-    // A named list is written with every change; only a new one lives in the temporary file.
-    const QString folder = QString::fromStdString(LearnDictionary->Folder) + '/';
-    if (QFileInfo(QString::fromStdString(LearnDictionary->ListFileName)) != QFileInfo(folder + "TempList.tmp"))
+    // A named list is written with every change; only a new one lives in the working file.
+    if (!LearnDictionary->IsWorkingCopy())
         return;
+    const QString folder = QString::fromStdString(LearnDictionary->Folder) + '/';
+    const QString working = QString::fromStdString(LearnDictionary->ListFileName);
+    // Renamed or not, the file keeps the words: the store must not remove it as it closes.
+    LearnDictionary->KeepWorkingCopy();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
     QString name = folder + QStringLiteral("List %1.lst").arg(stamp);
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = folder + QStringLiteral("List %1 (%2).lst").arg(stamp).arg(n);
     // The working file holds the whole list: renamed, it needs no room on a full disk.
-    QFile list(folder + "TempList.tmp");
+    QFile list(working);
     if (list.rename(name))
         return;
     // Nobody is there to answer a message: the session's log gets the words' whereabouts.
     std::fprintf(stderr, "LexoraApp: the learning list could not be saved as \"%s\" (%s); its words stay in \"%s\".\n",
                  QFile::encodeName(name).constData(), list.errorString().toLocal8Bit().constData(),
-                 QFile::encodeName(folder + "TempList.tmp").constData());
+                 QFile::encodeName(working).constData());
 }
 
 void TfLexDictionary::FormDestroy()

@@ -395,8 +395,7 @@ bool TfLexDictionary::miSaveListClick()
 {
     if (LearnDictionary->IsEmpty())
         return true;
-    const QString temporary = QString::fromStdString(LearnDictionary->Folder) + QStringLiteral("/TempList.tmp");
-    if (QFileInfo(QString::fromStdString(LearnDictionary->ListFileName)) == QFileInfo(temporary))
+    if (LearnDictionary->IsWorkingCopy())
         return miSaveAsClick();
     LearnDictionary->Modified = false;
     return true;

@@ -221,14 +221,19 @@ void TfLexDictionary::miDeleteWord1Click()
         return;
     if (ShowMessageBox(LangText(LangStrings, "MsgDeleteWord"), 1, 0) != 6)
         return;
-    const AddWordResult result = Dictionary->DeleteWord(k);
+    // The word is found by its text: another program may have changed the file since the
+    // list was read.
+    const AddWordResult result = Dictionary->DeleteWord(ToU16(SelectedWord()));
     if (result == WordResult::InOutError || result == WordResult::WriteError) {
         // The file the words live in stays as it was.
         const auto* maker = dynamic_cast<const TTavorDictionary*>(Dictionary.get());
-        const std::string file = maker != nullptr ? maker->UserWordsFileName(false) : Dictionary->FileName;
+        const std::string file = maker != nullptr ? maker->UserWordsFileName() : Dictionary->FileName;
         ShowSaveError(QFile::decodeName(QByteArray::fromStdString(file)), std::runtime_error(""));
     }
-    if (result != WordResult::Done)
+    // A word already gone: nothing was changed; the list then shows the words as they are.
+    if (result == WordResult::WordMissing)
+        ShowMessageBox(LangText(LangStrings, "MsgWordNotSaved"), 0, 2);
+    else if (result != WordResult::Done)
         return;
     const char16_t letter = Dictionary->CurrentLetter;
     std::u16string words;

@@ -1,11 +1,19 @@
 // Import of learning lists, user-word files and user dictionaries: where each goes, what is
 // refused, and that nothing the user has is replaced without a yes.
 #include "app/FileImport.h"
+#include "engine/Dictionary.h"
 #include "engine/LearnDictionary.h"
+#include "tests/app/ListCommandsTestFolder.h"
 #include "tests/engine/DictionaryTestFiles.h"
 #include "tests/support/FileSizeLimit.h"
 
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace FileImport;
 using DictionaryTest::ReadFile;
@@ -26,7 +34,6 @@ std::string MakeList(const fs::path& folder, const std::string& name, const std:
     EXPECT_TRUE(store.AddWord(3, word, "{\\rtf1 " + std::string(word.begin(), word.end()) + "}"));
     EXPECT_TRUE(store.SaveToFile((folder / name).string()));
     store.Close();
-    fs::remove(folder / "TempList.tmp");
     return ReadFile(folder / name);
 }
 
@@ -35,9 +42,30 @@ std::string UserDictionaryBytes()
     return DictionaryTest::NewUserDictionary(u"ABC", DictionaryTest::WizardInfo(), u"A,B,C,\r\n");
 }
 
+// A user-words file with the one word "a" + Fill, as adding it to a maker's dictionary makes it.
 std::string UserWordsBytes(char fill)
 {
-    return std::string(1224, fill) + "words";
+    const fs::path folder = fs::temp_directory_path() / ("lexora-import-words-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    DictionaryTest::WriteSmallMaker((folder / "EngDeu.TDD").string());
+    {
+        TTavorDictionary maker((folder / "EngDeu").string());
+        EXPECT_EQ(maker.AddWord(u"a" + std::u16string(1, char16_t(fill)), "{\\rtf1 words}"), 0);
+    }
+    std::string bytes = ReadFile(folder / "EngDeu.TDE");
+    fs::remove_all(folder);
+    return bytes;
+}
+
+// 64 KB that no program wrote.
+std::string RandomBytes()
+{
+    std::mt19937 random(43);
+    std::string bytes(64 * 1024, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
 }
 
 class FileImportTest : public DictionaryTest::TScratch {
@@ -145,6 +173,10 @@ TEST_F(FileImportTest, DamagedAndForeignFilesAreRefusedAndCopyNothing)
     bad[37] = '\x7f';
     WriteFile(dir / "outside" / "bad.lst", bad);
     WriteFile(dir / "outside" / "short.TDE", std::string(1223, 'w'));
+    WriteFile(dir / "outside" / "random.TDE", RandomBytes());
+    std::string miscounted = UserWordsBytes('x');
+    miscounted[24 + 16] = 5;  // a section of one word that says it has five
+    WriteFile(dir / "outside" / "miscounted.TDE", miscounted);
     std::string notUdd = UserDictionaryBytes();
     notUdd[0] = '9';
     WriteFile(dir / "outside" / "nomagic.UDD", notUdd);
@@ -153,6 +185,8 @@ TEST_F(FileImportTest, DamagedAndForeignFilesAreRefusedAndCopyNothing)
     EXPECT_EQ(Import("short.lst").Result, TImportResult::Damaged);
     EXPECT_EQ(Import("bad.lst").Result, TImportResult::Damaged);
     EXPECT_EQ(Import("short.TDE").Result, TImportResult::Damaged);
+    EXPECT_EQ(Import("random.TDE").Result, TImportResult::Damaged);
+    EXPECT_EQ(Import("miscounted.TDE").Result, TImportResult::Damaged);
     EXPECT_EQ(Import("nomagic.UDD").Result, TImportResult::Damaged);
     EXPECT_EQ(Import("DICTIONARYS.DNT").Result, TImportResult::UnknownKind);
     EXPECT_EQ(Import("missing.lst").Result, TImportResult::ReadError);
@@ -190,4 +224,33 @@ TEST_F(FileImportTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(o.Result, TImportResult::WriteError);
     EXPECT_EQ(ReadFile(dir / "Data" / "MyWords.UDD"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Data"), fs::directory_iterator()), 1);
+}
+
+namespace {
+
+class FileImportWindow : public ListCommandsTest::TListCommandsFixture {};
+
+}  // namespace
+
+// File > Import of a user-words file that no program could read: the message says so, the
+// user's own words stay, and words can still be added.
+TEST_F(FileImportWindow, ADamagedUserWordsFileIsRefusedAndTheOldOneStays)
+{
+    using namespace ListCommandsTest;
+    const QString tde = folder.Path() + "Data/ENGGER_T.TDE";
+    WriteBytes(tde, UserWordsOf(folder.Path() + "Data/ENGGER_T.TDD", {u"ant"}));
+    const QByteArray before = ReadBytes(tde);
+    window->aReverse->trigger();
+    window->aReverse->trigger();  // the word list read again with the user's words
+    ASSERT_EQ(Words(), (QStringList{"ant", "apple", "arm"}));
+
+    QTemporaryDir outside;
+    WriteBytes(outside.path() + "/ENGGER_T.TDE", QByteArray::fromStdString(RandomBytes()));
+    AnswerFileDialogThen(outside.path() + "/ENGGER_T.TDE", [] { TestSupport::ClickInNextModal("bOk"); });
+    window->miImport->trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(TestSupport::LastModalText().contains("damaged"));
+    EXPECT_EQ(ReadBytes(tde), before);
+    EXPECT_EQ(Words(), (QStringList{"ant", "apple", "arm"}));
+    EXPECT_EQ(window->Dictionary->AddWord(u"axolotl", "{\\rtf1 Axolotl}"), WordResult::Done);
 }

@@ -232,16 +232,18 @@ TEST(SessionEnd, AListThatCannotBeNamedIsReportedAndKeepsItsWords)
     QFile blocker(learning);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    const qint64 pid = child.processId();
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
     ASSERT_TRUE(child.waitForFinished(60000));
     said += child.readAllStandardOutput();
     EXPECT_TRUE(said.contains("EXIT:0")) << said.constData();
     const QString log = QString::fromLocal8Bit(child.readAllStandardError());
-    EXPECT_TRUE(log.contains("learning list could not be saved") && log.contains(learning + "/TempList.tmp"))
+    const QString working = QStringLiteral("/TempList-%1.tmp").arg(pid);
+    EXPECT_TRUE(log.contains("learning list could not be saved") && log.contains(learning + working))
         << log.toStdString();
     // The words are in the working file, which went with the folder.
     TLearnDictionary store((learning + ".gone").toStdString());
-    store.LoadFromFile((learning + ".gone/TempList.tmp").toStdString());
+    store.LoadFromFile((learning + ".gone" + working).toStdString());
     ASSERT_EQ(store.Words.Count(), 1);
     EXPECT_EQ(store.Words.Get(0), u"house");
 }

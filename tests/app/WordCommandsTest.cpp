@@ -135,7 +135,7 @@ TEST_F(MainWindowWordCommands, ADeleteThatCannotBeWrittenIsReportedAndKeepsTheWo
     Open();
     AddUserWords({{u"aardvark", "aardvark - Erdferkel"}, {u"abacus", "abacus - Abakus"}});
     const auto& maker = dynamic_cast<const TTavorDictionary&>(*window->Dictionary);
-    const QString userWords = QString::fromStdString(maker.UserWordsFileName(false));
+    const QString userWords = QString::fromStdString(maker.UserWordsFileName());
     QFile file(userWords);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();

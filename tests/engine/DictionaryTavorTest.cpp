@@ -257,8 +257,8 @@ TEST_F(TavorDictionary, KindsAndFactory)
     EXPECT_EQ(unknown->KindOfClass(), 0);
     EXPECT_EQ(unknown->AbsoluteWordIndex(3), -1);
     EXPECT_EQ(unknown->AddWord(u"a", "b"), 4);
-    EXPECT_EQ(unknown->DeleteWord(0), 4);
-    EXPECT_EQ(unknown->EditWord(0, "b"), 4);
+    EXPECT_EQ(unknown->DeleteWord(u"a"), 4);
+    EXPECT_EQ(unknown->EditWord(u"a", "b"), 4);
     std::u16string words = u"x";
     unknown->GetLetterWords(u'a', true, words, false);
     EXPECT_EQ(words, u"");

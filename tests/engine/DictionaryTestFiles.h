@@ -44,6 +44,12 @@ protected:
     fs::path dir;
 };
 
+// The number of entries in Folder.
+inline std::size_t FilesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
 inline Dictionary::TDictionaryInfo MakerInfo()
 {
     Dictionary::TDictionaryInfo info;

@@ -99,7 +99,7 @@ TEST_F(UserDictionary, AddingKeepsSectionsSortedAndIndexInWordOrder)
     std::string info;
     dict->ReadInfoBlock(info);
     EXPECT_EQ(info, WizardInfo());
-    EXPECT_FALSE(fs::exists(path + "TEMP"));
+    EXPECT_EQ(FilesIn(dir), 1u);  // no temporary file is left
 }
 
 TEST_F(UserDictionary, ResultCodes)
@@ -112,10 +112,9 @@ TEST_F(UserDictionary, ResultCodes)
     EXPECT_EQ(dict->AddWord(u"zebra", "Zebra"), 10);
     EXPECT_EQ(dict->AddWord(u"#tag", "free entry"), 10);
     EXPECT_EQ(dict->AddWord(u"", "empty"), 4);
-    Letter(u'a');
-    EXPECT_EQ(dict->DeleteWord(1), 4);
-    EXPECT_EQ(dict->DeleteWord(-1), 4);
-    EXPECT_EQ(dict->EditWord(5, "x"), 4);
+    EXPECT_EQ(dict->DeleteWord(u"apples"), WordResult::WordMissing);
+    EXPECT_EQ(dict->DeleteWord(u""), WordResult::WordMissing);
+    EXPECT_EQ(dict->EditWord(u"Apple", "x"), WordResult::WordMissing);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(Article(u'a', 0), "Apfel");
 }
@@ -125,24 +124,20 @@ TEST_F(UserDictionary, DeleteAndEditKeepEveryOtherArticle)
     for (auto [w, a] : std::vector<std::pair<std::u16string, std::string>>{
              {u"apple", "A1"}, {u"arc", "A2"}, {u"ash", "A3"}, {u"bee", "B1"}, {u"cow", "C1"}})
         ASSERT_EQ(dict->AddWord(w, a), 0);
-    Letter(u'a');
-    EXPECT_EQ(dict->EditWord(1, std::string(3000, 'x') + "long"), 0);
+    EXPECT_EQ(dict->EditWord(u"arc", std::string(3000, 'x') + "long"), 0);
     EXPECT_EQ(Article(u'a', 1), std::string(3000, 'x') + "long");
     EXPECT_EQ(Article(u'a', 2), "A3");
     EXPECT_EQ(Article(u'c', 0), "C1");
-    Letter(u'a');
-    EXPECT_EQ(dict->EditWord(1, ""), 0);
+    EXPECT_EQ(dict->EditWord(u"arc", ""), 0);
     EXPECT_EQ(Article(u'a', 1), "");
     EXPECT_EQ(Article(u'b', 0), "B1");
 
-    Letter(u'a');
-    EXPECT_EQ(dict->DeleteWord(0), 0);
+    EXPECT_EQ(dict->DeleteWord(u"apple"), 0);
     EXPECT_EQ(Letter(u'a'), (std::vector<std::u16string>{u"arc", u"ash"}));
     EXPECT_EQ(Article(u'a', 1), "A3");
     EXPECT_EQ(Article(u'b', 0), "B1");
     EXPECT_EQ(Article(u'c', 0), "C1");
-    Letter(u'b');
-    EXPECT_EQ(dict->DeleteWord(0), 0);
+    EXPECT_EQ(dict->DeleteWord(u"bee"), 0);
     EXPECT_TRUE(Letter(u'b').empty());  // the section stays, empty
     EXPECT_EQ(Article(u'c', 0), "C1");
     std::string out;
@@ -163,16 +158,10 @@ TEST_F(UserDictionary, AFailedWriteLeavesTheOldFileAndAConsistentObject)
     int code = TestFiles::RunUnderFileSizeLimit(limit, [&] { return dict->AddWord(u"ash", "A2"); });
     EXPECT_TRUE(code == 2 || code == 3) << code;
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_FALSE(fs::exists(path + "TEMP"));
-    code = TestFiles::RunUnderFileSizeLimit(limit, [&] {
-        Letter(u'b');
-        return dict->EditWord(0, std::string(5000, 'z'));
-    });
+    EXPECT_EQ(FilesIn(dir), 1u);  // no temporary file is left
+    code = TestFiles::RunUnderFileSizeLimit(limit, [&] { return dict->EditWord(u"bee", std::string(5000, 'z')); });
     EXPECT_TRUE(code == 2 || code == 3) << code;
-    code = TestFiles::RunUnderFileSizeLimit(limit, [&] {
-        Letter(u'a');
-        return dict->DeleteWord(0);
-    });
+    code = TestFiles::RunUnderFileSizeLimit(limit, [&] { return dict->DeleteWord(u"apple"); });
     EXPECT_TRUE(code == 2 || code == 3) << code;
     EXPECT_EQ(ReadFile(path), before);
 
@@ -190,15 +179,11 @@ TEST_F(UserDictionary, AFailedWriteOfTheUserWordsFile)
     const std::string tde = Base("EngDeu") + ".TDE";
     const std::string before = ReadFile(tde);
     for (auto op : std::vector<std::function<int()>>{[&] { return maker.AddWord(u"bee", "b"); },
-                                                     [&] {
-                                                         std::u16string w;
-                                                         maker.GetLetterWords(u'a', false, w, true);
-                                                         return maker.EditWord(0, std::string(4000, 'e'));
-                                                     }}) {
+                                                     [&] { return maker.EditWord(u"ant", std::string(4000, 'e')); }}) {
         const int code = TestFiles::RunUnderFileSizeLimit(1500, op);
         EXPECT_TRUE(code == 2 || code == 3) << code;
     }
-    EXPECT_FALSE(fs::exists(Base("EngDeuTemp.TDE")));
+    EXPECT_EQ(FilesIn(dir), 3u);
     EXPECT_EQ(ReadFile(tde), before);
 }
 

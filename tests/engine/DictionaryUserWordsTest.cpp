@@ -59,7 +59,7 @@ TEST_F(UserWords, FirstWordCreatesTheFile)
     EXPECT_EQ(UserLetter(u'c'), std::vector<std::u16string>{u"cab"});
     EXPECT_EQ(dict->UserSection, 0);
     EXPECT_EQ(UserArticle(u'c', 0), "taxi");
-    EXPECT_FALSE(fs::exists(Base("EngDeuTemp.TDE")));
+    EXPECT_EQ(FilesIn(dir), 2u);  // no temporary file is left
     // The maker's file is never written.
     EXPECT_EQ(dict->AbsoluteWordIndex(0), 0);
 }
@@ -99,8 +99,7 @@ TEST_F(UserWords, DeleteFreesSectionsAndTheLastWordRemovesTheFile)
     ASSERT_EQ(dict->AddWord(u"cab", "c1"), 0);
     ASSERT_EQ(dict->AddWord(u"ant", "a1"), 0);
     ASSERT_EQ(dict->AddWord(u"bee", "b1"), 0);
-    UserLetter(u'c');
-    EXPECT_EQ(dict->DeleteWord(0), 0);  // the only word of section 0: A and B move up
+    EXPECT_EQ(dict->DeleteWord(u"cab"), 0);  // the only word of section 0: A and B move up
     const std::string bytes = ReadFile(tde);
     const TSectionTable table = DecodeSectionTable(std::string_view(bytes).substr(24));
     EXPECT_EQ(table[0].Letter, u'A');
@@ -112,15 +111,13 @@ TEST_F(UserWords, DeleteFreesSectionsAndTheLastWordRemovesTheFile)
     EXPECT_EQ(UserArticle(u'b', 0), "b1");
     EXPECT_TRUE(UserLetter(u'c').empty());
 
-    UserLetter(u'b');
-    EXPECT_EQ(dict->DeleteWord(3), 4);  // no such word
-    EXPECT_EQ(dict->DeleteWord(0), 0);
-    UserLetter(u'a');
-    EXPECT_EQ(dict->DeleteWord(0), 0);
+    EXPECT_EQ(dict->DeleteWord(u"bug"), WordResult::WordMissing);
+    EXPECT_EQ(dict->DeleteWord(u"bee"), 0);
+    EXPECT_EQ(dict->DeleteWord(u"ant"), 0);
     EXPECT_FALSE(fs::exists(tde));
-    EXPECT_FALSE(fs::exists(Base("EngDeuTemp.TDE")));
-    EXPECT_EQ(dict->DeleteWord(0), 4);  // no user-words file
-    EXPECT_EQ(dict->EditWord(0, "x"), 4);
+    EXPECT_EQ(FilesIn(dir), 1u);
+    EXPECT_EQ(dict->DeleteWord(u"ant"), WordResult::WordMissing);  // no user-words file
+    EXPECT_EQ(dict->EditWord(u"ant", "x"), WordResult::WordMissing);
 }
 
 TEST_F(UserWords, EditingToLongerAndShorterArticles)
@@ -128,22 +125,19 @@ TEST_F(UserWords, EditingToLongerAndShorterArticles)
     ASSERT_EQ(dict->AddWord(u"cab", "c1"), 0);
     ASSERT_EQ(dict->AddWord(u"cub", "c2"), 0);
     ASSERT_EQ(dict->AddWord(u"ant", "a1"), 0);
-    UserLetter(u'c');
-    EXPECT_EQ(dict->EditWord(0, std::string(5000, 'L')), 0);
+    EXPECT_EQ(dict->EditWord(u"cab", std::string(5000, 'L')), 0);
     EXPECT_EQ(UserArticle(u'c', 0), std::string(5000, 'L'));
     EXPECT_EQ(UserArticle(u'c', 1), "c2");
     EXPECT_EQ(UserArticle(u'a', 0), "a1");
-    UserLetter(u'c');
-    EXPECT_EQ(dict->EditWord(0, ""), 0);
-    EXPECT_EQ(dict->EditWord(1, "second"), 0);
+    EXPECT_EQ(dict->EditWord(u"cab", ""), 0);
+    EXPECT_EQ(dict->EditWord(u"cub", "second"), 0);
     EXPECT_EQ(UserArticle(u'c', 0), "");
     EXPECT_EQ(UserArticle(u'c', 1), "second");
     EXPECT_EQ(UserArticle(u'a', 0), "a1");
-    UserLetter(u'c');
-    EXPECT_EQ(dict->EditWord(0, "back"), 0);  // an empty article shares its offset: no mix-up
+    EXPECT_EQ(dict->EditWord(u"cab", "back"), 0);  // an empty article shares its offset: no mix-up
     EXPECT_EQ(UserArticle(u'c', 0), "back");
     EXPECT_EQ(UserArticle(u'c', 1), "second");
-    EXPECT_EQ(dict->EditWord(7, "x"), 4);
+    EXPECT_EQ(dict->EditWord(u"CAB", "x"), WordResult::WordMissing);  // the text exactly
 }
 
 TEST_F(UserWords, AnEmpty1224ByteFileIsValid)
@@ -206,10 +200,9 @@ TEST_F(UserWords, ADamagedFileIsNotRewritten)
     std::string bytes = ReadFile(tde);
     SetInt32(bytes.data() + 24 + 16, 5);  // word count 5 for a list of one word
     WriteFile(tde, bytes);
-    UserLetter(u'a');
     EXPECT_EQ(dict->AddWord(u"arc", "a2"), 4);
-    EXPECT_EQ(dict->EditWord(0, "x"), 4);
-    EXPECT_EQ(dict->DeleteWord(0), 4);
+    EXPECT_EQ(dict->EditWord(u"ant", "x"), 4);
+    EXPECT_EQ(dict->DeleteWord(u"ant"), 4);
     EXPECT_EQ(ReadFile(tde), bytes);
 }
 

@@ -29,7 +29,8 @@ protected:
         store.SetLanguagePair("ENGGER");
     }
 
-    std::string TempList() const { return scratch / "TempList.tmp"; }
+    // The working file of the new list open in the store.
+    std::string TempList() const { return store.ListFileName; }
 
     // A new list with words w0..w(n-1), articles ArticleOf(i), word indexes 100 + i.
     void Fill(int n)
@@ -51,7 +52,11 @@ protected:
         }
     }
 
-    bool NoRewriteFileLeft() const { return !fs::exists(scratch / "ins.tmp"); }
+    // The folder holds Count files: no rewrite left a temporary file.
+    bool FilesLeft(std::ptrdiff_t count) const
+    {
+        return std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()) == count;
+    }
 
     TScratchFolder scratch;
     TLearnDictionary store;
@@ -76,7 +81,9 @@ TEST_F(LearnDictionaryTest, NewListIsAnEmptyModifiedFile)
     EXPECT_TRUE(store.Modified);
     EXPECT_TRUE(store.IsEmpty());
     EXPECT_FALSE(store.HasWordIndex(0));
-    EXPECT_EQ(store.ListFileName, TempList());
+    EXPECT_TRUE(store.IsWorkingCopy());
+    EXPECT_EQ(fs::path(TempList()).parent_path(), scratch.Path());
+    EXPECT_EQ(fs::path(TempList()).filename(), "TempList-" + std::to_string(::getpid()) + ".tmp");
     EXPECT_EQ(ReadBytes(TempList()), std::string("EN\0\0\0\0", 6) + std::string(32, '\0'));
     EXPECT_EQ(store.LanguagePair, "EN");
 }
@@ -109,7 +116,7 @@ TEST_F(LearnDictionaryTest, FirstWordMakesTheWholeLayout)
     EXPECT_EQ(store.GetWordListText(), u"Haus\r\n");
     EXPECT_TRUE(store.HasWordIndex(42));
     EXPECT_FALSE(store.HasWordIndex(43));
-    EXPECT_TRUE(NoRewriteFileLeft());
+    EXPECT_TRUE(FilesLeft(1));
 }
 
 TEST_F(LearnDictionaryTest, DeletesKeepEveryOtherArticle)
@@ -180,7 +187,7 @@ TEST_F(LearnDictionaryTest, SavedListsLoadAndChangeInTheirOwnFile)
     EXPECT_EQ(other.GetArticle(0), ArticleOf(0));
     EXPECT_EQ(other.GetArticle(1), "new");
     EXPECT_EQ(other.GetArticle(2), ArticleOf(5));
-    EXPECT_FALSE(fs::exists(scratch / "ins.tmp"));
+    EXPECT_TRUE(FilesLeft(1));  // the saved list alone: the new list's working file went
 
     // Saving in place keeps the content.
     const std::string before = ReadBytes(saved);
@@ -215,7 +222,7 @@ TEST_F(LearnDictionaryTest, ClosedStoreRefusesRewritesAndReadsEmpty)
     EXPECT_EQ(store.Words.Count(), 2);  // the lines stay for the window
     EXPECT_TRUE(store.IsEmpty());
     EXPECT_TRUE(store.ListFileName.empty());
-    const std::string before = ReadBytes(TempList());
+    EXPECT_TRUE(FilesLeft(0));  // a new list given up leaves no working file
     EXPECT_FALSE(store.AddWord(1, u"x", "y"));
     EXPECT_FALSE(store.DeleteWord(0));
     EXPECT_FALSE(store.ReplaceArticle(0, "y"));
@@ -223,9 +230,7 @@ TEST_F(LearnDictionaryTest, ClosedStoreRefusesRewritesAndReadsEmpty)
     EXPECT_EQ(store.GetArticle(0), "");
     EXPECT_EQ(store.GetWordListText(), u"");
     EXPECT_EQ(store.GetWordIndex(0), -1);
-    EXPECT_EQ(ReadBytes(TempList()), before);
-    EXPECT_FALSE(fs::exists(scratch / "never.lst"));
-    EXPECT_TRUE(NoRewriteFileLeft());
+    EXPECT_TRUE(FilesLeft(0));
 
     // A new list in a folder that cannot hold it leaves the store closed.
     TLearnDictionary homeless(scratch / "missing-folder");
@@ -256,7 +261,7 @@ TEST_F(LearnDictionaryTest, FailedRewritesKeepTheOldFile)
     EXPECT_EQ(RunWithFileSizeLimit(limit, [&] { return store.ReplaceArticle(1, ArticleOf(8, 500)); }), 1);
     EXPECT_EQ(RunWithFileSizeLimit(limit, [&] { return store.SaveToFile(scratch / "copy.lst"); }), 1);
     EXPECT_EQ(ReadBytes(TempList()), before);
-    EXPECT_TRUE(NoRewriteFileLeft());
+    EXPECT_TRUE(FilesLeft(1));
     ExpectWords({0, 1, 2});
 }
 
@@ -308,4 +313,57 @@ TEST_F(LearnDictionaryTest, DamagedListsFailToLoadAndLeaveTheStoreClosed)
     other.LoadFromFile(scratch / "bad.lst");
     EXPECT_EQ(other.GetArticle(0), "");
     EXPECT_EQ(other.GetArticle(1), ArticleOf(1));
+}
+
+// Two programs on one learning folder (here two stores): each new list has a working file of
+// its own, and the rewrites of one never touch the other's.
+TEST_F(LearnDictionaryTest, TwoStoresInOneFolderKeepTheirOwnNewLists)
+{
+    TLearnDictionary second(scratch.Path().string());
+    second.SetLanguagePair("GERENG");
+    Fill(2);
+    second.NewList();
+    ASSERT_TRUE(second.AddWord(7, u"Haus", ArticleOf(7)));
+    ASSERT_TRUE(store.AddWord(102, u"w2", ArticleOf(2)));
+    EXPECT_NE(second.ListFileName, store.ListFileName);
+
+    TLearnDictionary check(scratch.Path().string());
+    check.LoadFromFile(store.ListFileName);
+    EXPECT_EQ(check.Words.GetTextStr(), u"w0\r\nw1\r\nw2\r\n");
+    check.LoadFromFile(second.ListFileName);
+    EXPECT_EQ(check.Words.GetTextStr(), u"Haus\r\n");
+    EXPECT_EQ(check.GetArticle(0), ArticleOf(7));
+    EXPECT_TRUE(FilesLeft(2));
+}
+
+// The working file goes with the new list: saved under a name, closed, replaced by another
+// list. Only words saved nowhere else keep it when the store goes away.
+TEST_F(LearnDictionaryTest, TheWorkingFileGoesWithItsList)
+{
+    Fill(1);
+    ASSERT_TRUE(store.SaveToFile(scratch / "kept.lst"));
+    EXPECT_FALSE(store.IsWorkingCopy());
+    EXPECT_TRUE(FilesLeft(1));
+    store.NewList();
+    store.LoadFromFile(scratch / "kept.lst");
+    EXPECT_TRUE(FilesLeft(1));
+    store.NewList();
+    store.Close();
+    EXPECT_TRUE(FilesLeft(1));
+
+    std::string unsaved;
+    {
+        TLearnDictionary leaving(scratch.Path().string());
+        leaving.NewList();  // nothing in it: its file goes with it
+    }
+    EXPECT_TRUE(FilesLeft(1));
+    {
+        TLearnDictionary leaving(scratch.Path().string());
+        leaving.NewList();
+        ASSERT_TRUE(leaving.AddWord(1, u"house", ArticleOf(1)));
+        unsaved = leaving.ListFileName;
+    }
+    TLearnDictionary check(scratch.Path().string());
+    check.LoadFromFile(unsaved);
+    EXPECT_EQ(check.Words.GetTextStr(), u"house\r\n");
 }

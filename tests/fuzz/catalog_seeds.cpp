@@ -94,11 +94,11 @@ int main(int argc, char** argv)
         TLearnDictionary store(work.string());
         store.SetLanguagePair("ENGGER");
         store.NewList();
-        Seed(corpus, "list-empty", 2, ReadAll(work / "TempList.tmp"));
+        Seed(corpus, "list-empty", 2, ReadAll(store.ListFileName));
         store.AddWord(10, u"house", "{\\rtf1 Haus}");
         store.AddWord(11, u"tree", "{\\rtf1 Baum}");
         store.AddWord(12, u"\u0434\u043e\u043c", "{\\rtf1 dom}");
-        Seed(corpus, "list-three", 2, ReadAll(work / "TempList.tmp"));
+        Seed(corpus, "list-three", 2, ReadAll(store.ListFileName));
     }
     fs::remove_all(work);
     return 0;

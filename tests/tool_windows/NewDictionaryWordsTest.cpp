@@ -125,7 +125,7 @@ TEST_F(NewDictionaryWordsTest, ADictionaryFromTheWizardTakesWordsThatCanBeEdited
 
     // Deleted as the main window's delete command does.
     Words(u'C');
-    ASSERT_EQ(dictionary->DeleteWord(0), WordResult::Done);
+    ASSERT_EQ(dictionary->DeleteWord(u"cabbage"), WordResult::Done);
     EXPECT_EQ(Words(u'C'), u"cherry\r\n");
     dictionary->GetArticle(0, true, article, false, false);
     EXPECT_NE(article.find("(sweet)"), std::string::npos);

@@ -438,7 +438,7 @@ void TfNewWord::tbSaveClick()
 {
     const std::string article = ArticleText();
     const AddWordResult result =
-        Context.Dictionary ? Context.Dictionary->EditWord(EditIndex, article) : WordResult::OtherFailure;
+        Context.Dictionary ? Context.Dictionary->EditWord(ToU16(eNewWord->text()), article) : WordResult::OtherFailure;
     if (result != WordResult::Done) {
         ShowResult(result);
         return;
