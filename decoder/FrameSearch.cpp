@@ -34,6 +34,9 @@ constexpr uint32_t kConfirmMask = 0xFFFE0C00u;
 // The longest frame of any version (MPEG 2.5 Layer II at 160 kbit/s and 8 kHz: 2,881 bytes).
 constexpr int kLongestFrame = 2884;
 
+// How often a header search looks at the stop flag, in bytes passed over.
+constexpr int64_t kStopCheckBytes = 1024;
+
 }  // namespace
 
 bool FrameReader::IsHeader(uint32_t h, bool strict) const
@@ -63,8 +66,16 @@ template <typename F> bool FrameReader::SlideToHeader(uint32_t& word, bool stopA
         return false;
     }
     uint32_t h = BigEndian32(bytes);
-    // Not a header: slide on by one byte (no seeking back, so this works on any stream).
-    while (!accept(h)) {
+    // Not a header: slide on by one byte (no seeking back, so this works on any stream), but
+    // not for ever, and not past a stop request.
+    for (int64_t slid = 0; !accept(h); ++slid) {
+        if (slid >= kSearchLimit) {
+            broken_ = true;
+            SetLastError(ErrorStream);
+            return false;
+        }
+        if (slid % kStopCheckBytes == kStopCheckBytes - 1 && StopRaised())
+            return false;
         uint8_t next;
         if (!ReadRaw(&next, 1)) {
             SetLastError(ErrorStream);

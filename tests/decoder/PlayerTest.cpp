@@ -414,15 +414,26 @@ TEST_F(PlayerTest, StreamThatCannotSeek)
     EXPECT_EQ(api.LastError(), 4);
 }
 
-TEST_F(PlayerTest, FailingReadEndsPlaybackQuietly)
+TEST_F(PlayerTest, FailingReadEndsPlaybackWithAStreamError)
 {
     mem.failReadsFrom = 50 * kBytes44 + 10;
     ASSERT_TRUE(mem.OpenWith(api));
     ASSERT_EQ(api.Play(0, 0, &done), 0);
     ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(api.LastError(), 3);  // not a normal end
     EXPECT_EQ(api.GetPlayerMode(), 2);
     EXPECT_EQ(WavFrames(), 50);
+    EXPECT_TRUE(api.Close());
+
+    // A stream that simply ends, even in the middle of a frame, ends normally.
+    MemoryStream cut;
+    cut.data.assign(mem.data.begin(), mem.data.begin() + 50 * kBytes44 + 10);
+    ASSERT_TRUE(cut.OpenWith(api));
+    ASSERT_EQ(api.Play(0, 0, &done), 0);
+    ASSERT_TRUE(WaitDone());
     EXPECT_EQ(api.LastError(), 0);
+    EXPECT_EQ(api.GetPlayerMode(), 2);
+    EXPECT_EQ(WavFrames(), 50);
 }
 
 TEST_F(PlayerTest, RestartPlaysTheSameRangeAgain)
