@@ -4,7 +4,12 @@
 // What could hang or abort runs in a child process.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include "PlayerTestSupport.h"
 
@@ -20,6 +25,47 @@ int FrameOf(uint32_t ms)
 {
     return static_cast<int>(static_cast<float>(ms) / kMs44);
 }
+
+// Holds a write of the playback thread into a done byte until the caller's thread has written
+// into it too (or 300 ms at most): the byte lives on a page made read-only, and the fault
+// handler lets the writes through in that order. An export that writes the byte while the old
+// thread has still to write it then shows deterministically.
+struct HeldWrite {
+    static inline uint8_t* page = nullptr;
+    static inline long pageSize = 0;
+    static inline std::atomic<long> callerTid{0};
+    static inline std::atomic<bool> callerWrote{false};
+
+    static void Install(uint8_t* p, long size)
+    {
+        page = p;
+        pageSize = size;
+        callerTid = ::syscall(SYS_gettid);
+        struct sigaction action = {};
+        action.sa_sigaction = OnFault;
+        action.sa_flags = SA_SIGINFO;
+        ::sigaction(SIGSEGV, &action, nullptr);
+    }
+    static void Arm() { callerWrote = false; }
+    static void Protect() { ::mprotect(page, static_cast<std::size_t>(pageSize), PROT_READ); }
+
+    static void OnFault(int, siginfo_t* info, void*)
+    {
+        auto* at = static_cast<uint8_t*>(info->si_addr);
+        if (at < page || at >= page + pageSize) {
+            ::signal(SIGSEGV, SIG_DFL);  // a real fault: it comes again and ends the child
+            return;
+        }
+        if (::syscall(SYS_gettid) == callerTid.load()) {
+            callerWrote = true;
+        } else {
+            const timespec ms = {0, 1000000};
+            for (int i = 0; i < 300 && !callerWrote.load(); ++i)
+                ::nanosleep(&ms, nullptr);
+        }
+        ::mprotect(page, static_cast<std::size_t>(pageSize), PROT_READ | PROT_WRITE);
+    }
+};
 
 class PlayerCallOrderTest : public ExportsFixture<> {
 protected:
@@ -137,32 +183,41 @@ TEST_F(PlayerCallOrderTest, SeekWhilePlaybackReadsTheEndIsCarriedOut)
 
 TEST_F(PlayerCallOrderTest, DoneByteOfANewPlaybackIsItsOwn)
 {
-    ASSERT_TRUE(mem.OpenWith(api));
-    // The old thread's end must not land on the next playback, however soon it starts. Each
-    // round plays a short range and acts the moment the mode says it has finished.
-    for (int round = 0; round < 30; ++round) {
-        mem.Release();
-        mem.gateStops = 0;
-        api.ResetPlayerMode();
-        ASSERT_EQ(api.Play(0, 100, &done), 0);
-        ASSERT_TRUE(SpinUntilMode(2));
+    const std::string failure = RunInChild([&] {
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(pageSize), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        HeldWrite::Install(static_cast<uint8_t*>(mapped), pageSize);
+        uint8_t& byte = *static_cast<uint8_t*>(mapped);
+        auto value = [&] { return std::atomic_ref<uint8_t>(byte).load(); };
+        // Plays a few frames; the thread's closing write into the byte is held back.
+        auto playWithHeldEnd = [&] {
+            HeldWrite::Arm();
+            mem.gateStops = 0;
+            mem.gate.store(2 * kBytes44);
+            ASSERT_EQ(api.Play(0, 200, &byte), 0);
+            ASSERT_TRUE(WaitFor([&] { return mem.gateStops.load() > 0; }));
+            HeldWrite::Protect();
+            mem.Release();
+            ASSERT_TRUE(SpinUntilMode(2));
+        };
+        ASSERT_TRUE(mem.OpenWith(api));
+
+        ASSERT_NO_FATAL_FAILURE(playWithHeldEnd());
         mem.gate.store(20 * kBytes44);  // the new playback cannot end by itself
-        ASSERT_EQ(api.Play(0, 0, &done), 0);
-        EXPECT_EQ(Done(), 0) << "round " << round;
-        ASSERT_TRUE(WaitFor([&] { return mem.gateStops.load() > 0; }));
-        EXPECT_EQ(Done(), 0) << "round " << round;
+        ASSERT_EQ(api.Play(0, 0, &byte), 0);
+        EXPECT_EQ(value(), 0) << "the old playback's end landed on the new one";
         mem.Release();
-        ASSERT_TRUE(api.Stop());  // playing or finished by now: mode 1 either way
-    }
-    mem.Release();
-    for (int round = 0; round < 30; ++round) {
-        ASSERT_EQ(api.Play(0, 100, &done), 0);
-        ASSERT_TRUE(SpinUntilMode(2));
+        ASSERT_TRUE(api.Stop());
+
+        ASSERT_NO_FATAL_FAILURE(playWithHeldEnd());
         api.ResetPlayerMode();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_EQ(Done(), 0) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(value(), 0) << "the ended playback wrote after ResetPlayerMode";
         EXPECT_EQ(api.GetPlayerMode(), 1);
-    }
+    });
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(PlayerCallOrderTest, CloseForgetsTheDoneByte)
