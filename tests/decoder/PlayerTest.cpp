@@ -239,6 +239,7 @@ TEST_F(PlayerTest, MonoStreamGivesAMonoWaveFile)
     ASSERT_EQ(api.Play(480, 960, &done), 0);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(ReadWave(wav).dataBytes, 21u * kFrameSamples * 2);
+    EXPECT_TRUE(api.Close());  // before the stream goes out of scope
 }
 
 TEST_F(PlayerTest, LayerChangeMidStreamStartsTheLayerThreeDecoder)
@@ -294,6 +295,7 @@ TEST_F(PlayerTest, ChecksumsAreCheckedFrameByFrame)
     ASSERT_EQ(api.Play(0, 0, &done), 0);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(WavFrames(), n - 1);
+    EXPECT_TRUE(api.Close());
 }
 
 TEST_F(PlayerTest, RangesInMilliseconds)
@@ -434,6 +436,7 @@ TEST_F(PlayerTest, FailingReadEndsPlaybackWithAStreamError)
     EXPECT_EQ(api.LastError(), 0);
     EXPECT_EQ(api.GetPlayerMode(), 2);
     EXPECT_EQ(WavFrames(), 50);
+    EXPECT_TRUE(api.Close());
 }
 
 TEST_F(PlayerTest, RestartPlaysTheSameRangeAgain)
