@@ -20,8 +20,11 @@
  * - The done byte given to Play belongs to that playback: the library writes 0 into it when
  *   playback is started, restarted, reset or stopped, and 1 when playback ends by itself (end
  *   of the range or of the stream, a failed seek, a failed read or output). Only the playback's
- *   own thread writes the 1, and never after Stop, Close, Play, Restart or ResetPlayerMode has
- *   returned. Close forgets the pointer: a later Restart without Play writes nothing.
+ *   own thread writes the 1; Play, Restart, Stop, ResetPlayerMode and Close first wait for a
+ *   playback that is ending, so its 1 never lands after they return. Close (and Open) forget
+ *   the pointer: a Restart that follows without a Play writes nothing.
+ * - A request belongs to its playback: a pause or a seek asked for and not yet carried out
+ *   when playback stops, ends or is closed is dropped, never passed on to the next Play.
  * - Stop, Close and deinit wait for the playback thread to end.
  * - The stream callbacks are never called concurrently: OpenProc, SizeProc and the first reads
  *   on the caller's thread inside Open; RewindProc and reads inside Restart; CloseProc inside
