@@ -138,10 +138,12 @@ bool FrameReader::FindFirstHeader(uint32_t& word)
 }
 
 // ID3v2 tags (one or more) at the start: a 10-byte header with the tag's size, and a footer
-// of 10 bytes when its flag says so.
+// of 10 bytes when its flag says so. A source that goes on with tags for ever is not followed
+// for ever: after a few the header search takes over (and gives up at its limit).
 void FrameReader::SkipLeadingTags()
 {
-    for (;;) {
+    constexpr int kMostTags = 16;
+    for (int tags = 0; tags < kMostTags; ++tags) {
         uint8_t t[10];
         const int got = ReadSome(t, 10);
         const bool tag = got == 10 && std::memcmp(t, "ID3", 3) == 0 && t[3] != 0xFF && t[4] != 0xFF

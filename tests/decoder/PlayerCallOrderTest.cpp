@@ -297,6 +297,13 @@ TEST_F(PlayerCallOrderTest, OpenGivesUpOnBytesWithoutAFrame)
         EXPECT_EQ(api.LastError(), 3);
         EXPECT_EQ(garbage.closes, 1);
         EXPECT_LT(garbage.position, 128 * 1024);
+
+        MemoryStream tags;  // empty ID3v2 tags without end, on a stream that cannot seek
+        tags.data = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0};
+        tags.endless = true;
+        tags.notSeekable = true;
+        EXPECT_FALSE(tags.OpenWith(api));
+        EXPECT_EQ(api.LastError(), 3);
     });
     EXPECT_EQ(failure, "");
 }
