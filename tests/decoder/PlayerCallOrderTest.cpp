@@ -141,15 +141,14 @@ TEST_F(PlayerCallOrderTest, StopOrCloseTakesAPendingPauseWithIt)
 TEST_F(PlayerCallOrderTest, SeekRightAfterPlayIsCarriedOut)
 {
     ASSERT_TRUE(mem.OpenWith(api));
-    const int expected = frames - FrameOf(3000);
     for (int round = 0; round < 5; ++round) {
         api.ResetPlayerMode();
+        mem.gate.store(0);  // nothing is played before the jump has been asked for
         ASSERT_EQ(api.Play(0, 0, &done), 0);
         ASSERT_TRUE(api.Seek(3000));
+        mem.Release();
         ASSERT_TRUE(WaitFor([&] { return Done() == 1; }));
-        // A frame or two may have been played before the jump came; never the whole stream.
-        EXPECT_GE(WavFrames(), expected);
-        EXPECT_LE(WavFrames(), expected + 10) << "round " << round << ": the jump was lost";
+        EXPECT_EQ(WavFrames(), frames - FrameOf(3000)) << "round " << round << ": the jump was lost";
     }
 }
 
