@@ -1,5 +1,7 @@
 #include "components/MPEGPlayer.h"
 
+// The library is reached only through dlopen: its function types, no declarations to call.
+#define SONAREL_NO_PROTOTYPES
 #include "decoder/Sonarel.h"
 
 #include <QFile>

@@ -27,12 +27,15 @@
  *   when playback stops, ends or is closed is dropped, never passed on to the next Play.
  * - Stop, Close and deinit wait for the playback thread to end.
  * - The stream callbacks are never called concurrently: OpenProc, SizeProc and the first reads
- *   on the caller's thread inside Open; RewindProc and reads inside Restart; CloseProc inside
- *   Close or Open; reads and seeks on the playback thread while it plays.
+ *   and seeks on the caller's thread inside Open; RewindProc and reads inside Restart;
+ *   CloseProc inside Close, deinit or Open; reads and seeks on the playback thread while it
+ *   plays.
  * - A stream callback may call Pause, Seek, Seekable, the getters, SetOutputDevice,
  *   SetPriority, UseScaleFactor and LastError. The exports that open, start, stop or end
  *   (init, deinit, Open, Close, Play, Restart, Stop) are refused there with
  *   SONAREL_ERROR_MODE: they would wait for or release the stream the library is reading.
+ *   Inside a callback, LastError reports the exports called there; the caller's code outside
+ *   stays as it was.
  * - Call deinit before unloading the library.
  */
 #ifndef SONAREL_H
