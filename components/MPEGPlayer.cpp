@@ -1,6 +1,8 @@
 #include "components/MPEGPlayer.h"
 
-#include "components/SonarelExports.h"
+// The library is reached only through dlopen: its function types, no declarations to call.
+#define SONAREL_NO_PROTOTYPES
+#include "decoder/Sonarel.h"
 
 #include <QFile>
 #include <QTimer>
@@ -11,6 +13,29 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+
+// The 19 exports the component binds, in the order it looks them up.
+struct TSonarelExports {
+    SonarelInitFn* init = nullptr;
+    SonarelDeinitFn* deinit = nullptr;
+    SonarelOpenFn* Open = nullptr;
+    SonarelPauseFn* Pause = nullptr;
+    SonarelRestartFn* Restart = nullptr;
+    SonarelStopFn* Stop = nullptr;
+    SonarelSetPriorityFn* SetPriority = nullptr;
+    SonarelSetOutputDeviceFn* SetOutputDevice = nullptr;
+    SonarelPlayFn* Play = nullptr;
+    SonarelCloseFn* Close = nullptr;
+    SonarelGetFrequencyFn* GetFrequency = nullptr;
+    SonarelGetBitrateFn* GetBitrate = nullptr;
+    SonarelGetLayerFn* GetLayer = nullptr;
+    SonarelGetPlayerModeFn* GetPlayerMode = nullptr;
+    SonarelGetCurrentPosFn* GetCurrentPos = nullptr;
+    SonarelGetLengthFn* GetLength = nullptr;
+    SonarelResetPlayerModeFn* ResetPlayerMode = nullptr;
+    SonarelSeekFn* Seek = nullptr;
+    SonarelLastErrorFn* LastError = nullptr;
+};
 
 namespace {
 

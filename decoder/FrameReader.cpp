@@ -24,6 +24,19 @@ constexpr size_t kFileBufferSize = 1 << 16;
     throw TMPEGError(kStreamErrorText);
 }
 
+// Held while one of the caller's callbacks runs: marks the thread (see InCallback), and gives
+// the exports the callback calls a last-error code of their own.
+class CallbackScope {
+public:
+    CallbackScope() noexcept { ++tCallbackDepth; }
+    ~CallbackScope() { --tCallbackDepth; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    ScopedPrivateLastError codes_;
+};
+
 }  // namespace
 
 std::unique_ptr<FrameReader> FrameReader::OpenFile(const char* name)
@@ -47,7 +60,10 @@ std::unique_ptr<FrameReader> FrameReader::OpenCallbacks(const StreamCallbacks& c
         RaiseStreamError();
     uint8_t notSeekable = 0;
     uint32_t handle = 0;
-    callbacks.open(callbacks.user, &notSeekable, &handle);
+    {
+        CallbackScope scope;
+        callbacks.open(callbacks.user, &notSeekable, &handle);
+    }
     reader->notSeekable_ = notSeekable != 0;
     reader->handle_ = handle;
     if (handle == 0)
@@ -58,8 +74,10 @@ std::unique_ptr<FrameReader> FrameReader::OpenCallbacks(const StreamCallbacks& c
 FrameReader::~FrameReader()
 {
     if (usesCallbacks_) {
-        if (handle_ != 0 && callbacks_.close != nullptr)
+        if (handle_ != 0 && callbacks_.close != nullptr) {
+            CallbackScope scope;
             callbacks_.close(callbacks_.user, handle_);
+        }
     } else if (fd_ >= 0) {
         ::close(fd_);
     }
@@ -108,14 +126,21 @@ void FrameReader::Unread(const uint8_t* bytes, int count)
 
 int FrameReader::ReadSource(uint8_t* out, int count)
 {
+    if (broken_)
+        return 0;
     if (usesCallbacks_) {
         if (callbacks_.read == nullptr)
             return 0;
         int32_t read = 0;
         uint8_t ok = 0;
-        callbacks_.read(callbacks_.user, handle_, out, count, &read, &ok);
-        if (ok == 0)
+        {
+            CallbackScope scope;
+            callbacks_.read(callbacks_.user, handle_, out, count, &read, &ok);
+        }
+        if (ok == 0) {
+            broken_ = true;
             read = std::min(read, count - 1);  // a failed read is never a whole one
+        }
         return std::clamp(read, 0, count);
     }
     int got = 0;
@@ -127,6 +152,8 @@ int FrameReader::ReadSource(uint8_t* out, int count)
             do {
                 n = ::pread(fd_, fileBuffer_.data(), fileBuffer_.size(), bufferStart_);
             } while (n < 0 && errno == EINTR);
+            if (n < 0)
+                broken_ = true;
             if (n <= 0)
                 break;
             bufferEnd_ = static_cast<size_t>(n);
@@ -150,9 +177,16 @@ bool FrameReader::SeekTo(int64_t position)
         if (callbacks_.seek == nullptr || position > INT32_MAX)
             return false;
         int32_t result = -1;
-        callbacks_.seek(callbacks_.user, handle_, static_cast<int32_t>(position), 0, &result);
-        return result != -1;
+        {
+            CallbackScope scope;
+            callbacks_.seek(callbacks_.user, handle_, static_cast<int32_t>(position), 0, &result);
+        }
+        if (result == -1)
+            return false;
+        broken_ = false;  // repositioned: the source may be read again
+        return true;
     }
+    broken_ = false;
     if (position >= bufferStart_ && position <= bufferStart_ + static_cast<int64_t>(bufferEnd_)) {
         bufferPos_ = static_cast<size_t>(position - bufferStart_);
     } else {
@@ -167,8 +201,10 @@ bool FrameReader::Rewind()
     bool ok;
     if (usesCallbacks_) {
         uint8_t done = 0;
-        if (callbacks_.rewind != nullptr)
+        if (callbacks_.rewind != nullptr) {
+            CallbackScope scope;
             callbacks_.rewind(callbacks_.user, handle_, &done);
+        }
         ok = done != 0;
     } else {
         ok = SeekTo(0);
@@ -182,6 +218,7 @@ bool FrameReader::Rewind()
     sourcePosition_ = 0;
     audioStart_ = headerPosition_ = 0;  // the tags at the end stay known
     mpeg25_ = false;
+    broken_ = false;
     word_ = 0;
     bitIndex_ = 0;
     frameIndex_ = -1;
@@ -233,8 +270,10 @@ int64_t FrameReader::SizeQuietly()
     int64_t size = -1;
     if (usesCallbacks_) {
         int32_t s = -1;
-        if (callbacks_.size != nullptr)
+        if (callbacks_.size != nullptr) {
+            CallbackScope scope;
             callbacks_.size(callbacks_.user, handle_, &s);
+        }
         size = s;
     } else {
         struct stat st;
@@ -299,7 +338,7 @@ bool FrameReader::SeekPaddedFrame(int32_t n, int32_t unpaddedSize, Header& heade
         }
         frameIndex_ = highest;
         while (highestFrameIndex_ < n) {
-            if (!header.ReadNext(*this, crc)) {
+            if (StopRaised() || !header.ReadNext(*this, crc)) {
                 SetLastError(ErrorStream);
                 return false;
             }

@@ -6,6 +6,7 @@
 #include "decoder/StreamCallbacks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -31,13 +32,25 @@ public:
 
     // Back to byte 0 with both frame indices -1. False (last error 3) when that fails.
     bool Rewind();
+    // The longest run of bytes a header search passes over before it gives up (Broken() is then
+    // true): 64 KiB, far beyond any frame (2,881 bytes at most) or any gap an encoder leaves, so
+    // a source that goes on with bytes but no frame ends the search instead of running for ever.
+    static constexpr int64_t kSearchLimit = 64 * 1024;
+
     // Finds the next frame header; Word receives it in stream order (bit 31 first). The first
     // search of a stream (not strict) passes over ID3v2 tags at the start, notes ID3v1 and APE
     // tags at the end, and takes a header only when the next frame's header agrees with it
     // (version, layer, sampling frequency); a stream of MPEG 2.5 frames is refused (last error
     // 3, Mpeg25()). A strict search takes the next header of the locked pattern; an ID3v1 or
-    // APE tag where a header is due ends the stream.
+    // APE tag where a header is due ends the stream. A search fails after kSearchLimit bytes
+    // without a header, and when the stop flag (WatchStop) is raised.
     bool SyncHeader(uint32_t& word, bool strict);
+    // A flag that ends header searches and jumps early (the player's stop request); nullptr: none.
+    void WatchStop(const std::atomic<uint8_t>* stop) { stop_ = stop; }
+    // The source failed rather than ended: a read failed (ReadProc answered ok = 0, or the file
+    // could not be read), or a header search found no frame within kSearchLimit bytes. Reads
+    // give nothing more until the stream is repositioned (Rewind or a jump).
+    bool Broken() const { return broken_; }
     // Positions near byte `position` (a jump through a table of contents) on the next header of
     // the locked pattern that the following header confirms; that header is read next, as frame n.
     bool SeekNear(int64_t position, int32_t n);
@@ -176,6 +189,7 @@ private:
     void SkipLeadingTags();
     void FindTrailingTags();
     void FoundHeader(uint32_t word);
+    bool StopRaised() const { return stop_ != nullptr && stop_->load(std::memory_order_acquire) != 0; }
 
     // Two zero words after the body buffer let ReadBits run past its end safely.
     uint32_t frame_[kFrameWords + 2] = {};
@@ -206,6 +220,8 @@ private:
     int64_t audioEnd_ = -1;  // where tags at the end begin; -1: none found
     bool tailChecked_ = false;
     bool mpeg25_ = false;
+    bool broken_ = false;
+    const std::atomic<uint8_t>* stop_ = nullptr;
 
     // Callback source.
     uint32_t handle_ = 0;

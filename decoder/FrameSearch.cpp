@@ -34,6 +34,9 @@ constexpr uint32_t kConfirmMask = 0xFFFE0C00u;
 // The longest frame of any version (MPEG 2.5 Layer II at 160 kbit/s and 8 kHz: 2,881 bytes).
 constexpr int kLongestFrame = 2884;
 
+// How often a header search looks at the stop flag, in bytes passed over.
+constexpr int64_t kStopCheckBytes = 1024;
+
 }  // namespace
 
 bool FrameReader::IsHeader(uint32_t h, bool strict) const
@@ -63,8 +66,16 @@ template <typename F> bool FrameReader::SlideToHeader(uint32_t& word, bool stopA
         return false;
     }
     uint32_t h = BigEndian32(bytes);
-    // Not a header: slide on by one byte (no seeking back, so this works on any stream).
-    while (!accept(h)) {
+    // Not a header: slide on by one byte (no seeking back, so this works on any stream), but
+    // not for ever, and not past a stop request.
+    for (int64_t slid = 0; !accept(h); ++slid) {
+        if (slid >= kSearchLimit) {
+            broken_ = true;
+            SetLastError(ErrorStream);
+            return false;
+        }
+        if (slid % kStopCheckBytes == kStopCheckBytes - 1 && StopRaised())
+            return false;
         uint8_t next;
         if (!ReadRaw(&next, 1)) {
             SetLastError(ErrorStream);
@@ -127,10 +138,12 @@ bool FrameReader::FindFirstHeader(uint32_t& word)
 }
 
 // ID3v2 tags (one or more) at the start: a 10-byte header with the tag's size, and a footer
-// of 10 bytes when its flag says so.
+// of 10 bytes when its flag says so. A source that goes on with tags for ever is not followed
+// for ever: after a few the header search takes over (and gives up at its limit).
 void FrameReader::SkipLeadingTags()
 {
-    for (;;) {
+    constexpr int kMostTags = 16;
+    for (int tags = 0; tags < kMostTags; ++tags) {
         uint8_t t[10];
         const int got = ReadSome(t, 10);
         const bool tag = got == 10 && std::memcmp(t, "ID3", 3) == 0 && t[3] != 0xFF && t[4] != 0xFF

@@ -4,16 +4,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
+
+#include "decoder/Sonarel.h"
 
 namespace sonarel {
 
 enum DecoderError : int32_t {
-    ErrorNone = 0,
-    ErrorInternal = 1,     // unexpected failure caught inside an export or the playback thread
-    ErrorMode = 2,         // no player object, or the player mode does not allow the call
-    ErrorStream = 3,       // opening, reading, rewinding or positioning the input failed
-    ErrorNotSeekable = 4,  // a jump was asked of a stream that cannot seek
-    ErrorOutput = 5,       // setting up or writing the output failed
+    ErrorNone = SONAREL_ERROR_NONE,
+    ErrorInternal = SONAREL_ERROR_INTERNAL,  // unexpected failure caught inside an export or the playback thread
+    ErrorMode = SONAREL_ERROR_MODE,          // no player object, or the mode (or a callback) does not allow the call
+    ErrorStream = SONAREL_ERROR_STREAM,      // opening, reading, rewinding or positioning the input failed
+    ErrorNotSeekable = SONAREL_ERROR_NOT_SEEKABLE,  // a jump was asked of a stream that cannot seek
+    ErrorOutput = SONAREL_ERROR_OUTPUT,             // setting up or writing the output failed
 };
 
 // Written by the playback thread and read by the caller's thread, hence atomic.
@@ -21,7 +24,8 @@ extern std::atomic<int32_t> gLastError;
 
 // A thread that installs a private slot (ScopedPrivateLastError) keeps the codes that the code
 // it calls sets to itself: the playback thread's end of stream is a failed read, which must
-// not show up as an error of whatever export the caller happens to be running.
+// not show up as an error of whatever export the caller happens to be running. A stream
+// callback runs with a slot of its own, so the exports it calls report to it alone.
 inline thread_local int32_t* tPrivateLastError = nullptr;
 
 inline void SetLastError(int32_t code) noexcept
@@ -38,6 +42,8 @@ inline void PublishLastError(int32_t code) noexcept
 }
 inline int32_t PeekLastError() noexcept
 {
+    if (tPrivateLastError != nullptr)
+        return *tPrivateLastError;
     return gLastError.load(std::memory_order_relaxed);
 }
 inline void ClearLastError() noexcept
@@ -47,6 +53,8 @@ inline void ClearLastError() noexcept
 // Returns the code and resets it to 0.
 inline int32_t TakeLastError() noexcept
 {
+    if (tPrivateLastError != nullptr)
+        return std::exchange(*tPrivateLastError, ErrorNone);
     return gLastError.exchange(ErrorNone, std::memory_order_relaxed);
 }
 

@@ -100,7 +100,7 @@ void TPlayThread::Start()
 
 void TPlayThread::Wait()
 {
-    if (thread_.joinable())
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
         thread_.join();
 }
 
@@ -140,8 +140,49 @@ void TPlayThread::Finish(int32_t mode, bool writeDone)
 // Playback ran to its end (of the range or the stream), a jump failed or the output failed.
 void TPlayThread::FinishPlayback()
 {
+    player_.ending.store(1);
     CleanUp(false);
     Finish(ModeFinished, true);
+}
+
+bool TPlayThread::StopRequested() const
+{
+    return player_.stopRequest.load(std::memory_order_acquire) != 0;
+}
+
+// Playback is about to end by itself. A jump that Seek accepted until now is carried out
+// instead: the thread announces the end first and then takes any request still pending, and
+// Seek, once it sees the announcement, takes its request back unless the thread has it. So a
+// Seek that returned true is never lost, also in the last moments of a playback.
+bool TPlayThread::MayEnd()
+{
+    player_.ending.store(1);
+    if (!player_.notSeekable.load() && player_.seekPending.exchange(0) != 0) {
+        player_.ending.store(0);
+        seekTaken_ = true;
+        return false;
+    }
+    return true;
+}
+
+// Takes the pending jump request, if any. Taking clears the flag first, so a newer request
+// that comes while this one is carried out stays pending for the next pass.
+bool TPlayThread::TakeSeek()
+{
+    if (seekTaken_) {
+        seekTaken_ = false;
+        return true;
+    }
+    return !player_.notSeekable.load() && player_.seekPending.exchange(0) != 0;
+}
+
+// The stream or the range ended, or a jump failed. A source that failed (a read error, or
+// bytes without a frame) is reported as a stream error; a stream that simply ends is not.
+void TPlayThread::EndByItself()
+{
+    if (player_.stream->Broken())
+        PublishLastError(ErrorStream);
+    FinishPlayback();
 }
 
 void TPlayThread::Run()
@@ -214,11 +255,10 @@ void TPlayThread::Loop()
             return;
         }
     }
-    player_.seekTarget.store(player_.startFrame);
-    player_.seekPending.store(1, std::memory_order_release);
-
+    // Play asked for the jump to the start frame before it started the thread; a Seek made since
+    // has replaced it.
     for (;;) {
-        if (player_.stopRequest.load(std::memory_order_acquire)) {
+        if (StopRequested()) {
             CleanUp(true);
             player_.stopRequest.store(0);
             Finish(ModeStopped, false);
@@ -226,9 +266,11 @@ void TPlayThread::Loop()
         }
         // While the jump to the start frame is pending the index is still that of an earlier
         // playback, so the test waits for the jump.
-        const bool jumpPending = !player_.notSeekable.load() && player_.seekPending.load();
+        const bool jumpPending = seekTaken_ || (!player_.notSeekable.load() && player_.seekPending.load());
         if (!jumpPending && PastEnd()) {
-            FinishPlayback();
+            if (!MayEnd())
+                continue;
+            EndByItself();
             return;
         }
         if (player_.pauseToggle.load(std::memory_order_acquire)) {
@@ -242,23 +284,21 @@ void TPlayThread::Loop()
             }
         }
         // On a stream that cannot seek a pending jump stays pending and is ignored.
-        if (!player_.notSeekable.load() && player_.seekPending.load(std::memory_order_acquire)) {
+        if (TakeSeek()) {
             output_->DropQueued();
             if (!SeekToTarget()) {
-                FinishPlayback();
+                if (StopRequested() || !MayEnd())
+                    continue;
+                EndByItself();
                 return;
             }
-            player_.seekPending.store(0);
             filter1_->Reset();
             if (filter2_)
                 filter2_->Reset();
             if (layer3_)
                 layer3_->SeekNotify();
             player_.currentFrame.store(stream.FrameIndex());
-            if (PastEnd()) {
-                FinishPlayback();
-                return;
-            }
+            continue;  // the next pass sees a stop, the end or a newer jump first
         }
         if (header.Layer() != layer_) {
             if (header.Layer() == 3)
@@ -279,11 +319,12 @@ void TPlayThread::Loop()
         }
         const bool more = ReadNextHeader();
         player_.currentFrame.store(stream.FrameIndex());
-        if (!more)
-            break;
+        // End of the stream, a read error, or a search cut short by a stop request.
+        if (!more && !StopRequested() && MayEnd()) {
+            EndByItself();
+            return;
+        }
     }
-    // End of the stream or a read error.
-    FinishPlayback();
 }
 
 }  // namespace sonarel

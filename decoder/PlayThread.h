@@ -32,6 +32,7 @@ public:
     TPlayThread& operator=(const TPlayThread&) = delete;
 
     void Start();
+    // Waits for the thread to end; called on the thread itself it returns at once.
     void Wait();
     // Applies a Windows thread priority value to the running thread (see ApplyThreadPriority).
     void ApplyPriority(int32_t windowsPriority);
@@ -40,6 +41,10 @@ private:
     void Run();
     void Loop();
     bool PastEnd() const;
+    bool StopRequested() const;
+    bool MayEnd();
+    bool TakeSeek();
+    void EndByItself();
     bool ReadNextHeader();
     bool SeekToTarget();
     void MakeLayer3Decoder();
@@ -53,6 +58,7 @@ private:
     int channels_ = 0;              // ChannelSelection: 0 both, 1 first only
     Crc16* crc_ = nullptr;          // the checksum of the current frame, none when unprotected
     Crc16* accumulator_ = nullptr;  // the header's checksum register, once known
+    bool seekTaken_ = false;        // MayEnd took a jump request for the next pass
     std::unique_ptr<SubbandFrameDecoder> subbands_;
     std::unique_ptr<SynthesisFilter> filter1_;
     std::unique_ptr<SynthesisFilter> filter2_;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "decoder/Sonarel.h"
+
 namespace sonarel {
 
 class Crc16;
@@ -16,15 +18,19 @@ class FrameReader;
 class Header;
 
 enum PlayerMode : int32_t {
-    ModeClosed = 0,
-    ModeStopped = 1,   // opened or stopped
-    ModeFinished = 2,  // the range or the stream ended, or a jump failed
-    ModePlaying = 3,
-    ModePaused = 4,
+    ModeClosed = SONAREL_MODE_CLOSED,
+    ModeStopped = SONAREL_MODE_STOPPED,    // opened or stopped
+    ModeFinished = SONAREL_MODE_FINISHED,  // the range or the stream ended, or a jump or a read failed
+    ModePlaying = SONAREL_MODE_PLAYING,
+    ModePaused = SONAREL_MODE_PAUSED,
 };
 
 // Output types of SetOutputDevice.
-enum OutputType : int32_t { OutputWaveOut = 0, OutputWaveOutMapper = 1, OutputWaveFile = 2 };
+enum OutputType : int32_t {
+    OutputWaveOut = SONAREL_OUTPUT_DEVICE,
+    OutputWaveOutMapper = SONAREL_OUTPUT_DEVICE_MAPPER,
+    OutputWaveFile = SONAREL_OUTPUT_WAVE_FILE
+};
 
 class TPlayerRequests {
 public:
@@ -35,6 +41,18 @@ public:
     std::atomic<uint8_t> notSeekable{0};
     std::atomic<int32_t> seekTarget{0};  // stored before seekPending is raised
     std::atomic<uint8_t> seekPending{0};
+    // Set by the playback thread once it has decided to end by itself; a Seek that finds it set
+    // takes its request back unless the thread has taken it (see Seek and TPlayThread::MayEnd).
+    std::atomic<uint8_t> ending{0};
+
+    // A new playback starts, or a stopped or closed one is gone: no request outlives it.
+    void ClearRequests()
+    {
+        stopRequest.store(0);
+        pauseToggle.store(0);
+        seekPending.store(0);
+        ending.store(0);
+    }
 };
 
 // The current frame header's values as the exports report them. The playback thread rewrites

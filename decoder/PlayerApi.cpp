@@ -59,11 +59,20 @@ template <typename T, typename F> T Guard(T failed, F body)
     return failed;
 }
 
-// Refuses a call with error 2 (no player, or a mode that does not allow the call).
+// Refuses a call with error 2 (no player, a mode that does not allow the call, or a call from
+// inside a stream callback that would wait for or release the stream being read).
 bool Refuse()
 {
     SetLastError(ErrorMode);
     return false;
+}
+
+// Waits until a playback thread that is ending (modes 1 and 2) has ended, so that nothing it
+// still writes (the done byte) can land after the calling export. Not on the thread itself.
+void JoinEndingThread()
+{
+    if (Lib().thread)
+        Lib().thread->Wait();
 }
 
 // Runs an export's body on the player object: the code is cleared first, the call is refused
@@ -102,13 +111,16 @@ int32_t MsToFrame(const TPlayerObject& player, uint32_t ms)
 }
 
 // Releases the open stream and its header (the stream's close callback is called here).
+// The session ends with it: its requests and the done byte of its last Play are forgotten.
 void ReleaseStream(TPlayerObject& player)
 {
     Lib().thread.reset();  // any previous thread has ended; make sure it is gone
     player.crc = nullptr;
     player.header.reset();
     player.stream.reset();
+    player.ClearRequests();
     Lib().length = -1;
+    Lib().done = nullptr;
     player.currentFrame.store(-1);
 }
 
@@ -140,14 +152,18 @@ int32_t StartPlayback(TPlayerObject& player)
     return 0;
 }
 
-// Play with the range given in frames (Restart keeps its frames exactly).
+// Play with the range given in frames (Restart keeps its frames exactly). Any previous thread
+// has ended. The jump to the start frame is asked for here, before the thread starts, so that
+// a Seek made right after Play replaces it.
 int32_t PlayFrames(TPlayerObject& player, int32_t startFrame, int32_t endFrame, uint8_t* done)
 {
     Lib().done = done;
-    player.stopRequest.store(0);
+    player.ClearRequests();
     WriteDone(0);
     player.startFrame = startFrame;
     player.endFrame = endFrame;
+    player.seekTarget.store(startFrame);
+    player.seekPending.store(1);
     return StartPlayback(player);
 }
 
@@ -168,6 +184,8 @@ bool Init()
 bool Deinit()
 {
     ClearLastError();
+    if (InCallback())
+        return Refuse();
     Guard(false, [] {
         if (Lib().player) {
             if (Mode(*Lib().player) != ModeClosed)
@@ -188,7 +206,7 @@ bool Open(const char* fileName, int32_t useCallbacks, SonarelOpenProc openProc, 
 {
     return OnPlayer([&](TPlayerObject& player) {
         const int32_t mode = Mode(player);
-        if (mode != ModeClosed && mode != ModeStopped)
+        if ((mode != ModeClosed && mode != ModeStopped) || InCallback())
             return Refuse();
         // A stream still attached (mode 1, or a failed Open) is closed before the new one opens.
         ReleaseStream(player);
@@ -209,6 +227,7 @@ bool Open(const char* fileName, int32_t useCallbacks, SonarelOpenProc openProc, 
             Lib().fileName = fileName;
             player.stream = FrameReader::OpenFile(Lib().fileName.c_str());
         }
+        player.stream->WatchStop(&player.stopRequest);
         player.header = std::make_unique<Header>();
         player.notSeekable.store(player.stream->NotSeekable() ? 1 : 0);
 
@@ -232,10 +251,11 @@ bool Close()
 {
     return OnPlayer([](TPlayerObject& player) {
         const int32_t mode = Mode(player);
-        if (mode == ModeClosed)
+        if (mode == ModeClosed || InCallback())
             return Refuse();
         if (mode == ModePlaying || mode == ModePaused)
             Stop();
+        JoinEndingThread();
         ReleaseStream(player);
         player.mode.store(ModeClosed);
         return true;
@@ -247,10 +267,11 @@ int32_t Play(uint32_t fromMs, uint32_t toMs, uint8_t* done)
     return OnPlayer(int32_t{1}, int32_t{0}, [&](TPlayerObject& player) -> int32_t {
         const int32_t mode = Mode(player);
         // Without an open stream there is nothing to play (mode 0, or no header).
-        if (mode >= ModePlaying || mode == ModeClosed || !player.header) {
+        if (mode >= ModePlaying || mode == ModeClosed || !player.header || InCallback()) {
             Refuse();
             return 0;
         }
+        JoinEndingThread();
         const uint32_t length = static_cast<uint32_t>(std::max(Lib().length, 0));
         int32_t startFrame = player.startFrame;
         if (fromMs != 0 && fromMs < toMs && fromMs < length)
@@ -283,8 +304,9 @@ bool Restart()
         if (player == nullptr)
             return Refuse();
         const int32_t mode = Mode(*player);
-        if ((mode != ModeStopped && mode != ModeFinished) || !player->stream)
+        if ((mode != ModeStopped && mode != ModeFinished) || !player->stream || InCallback())
             return Refuse();
+        JoinEndingThread();
         WriteDone(0);
         Lib().thread.reset();
         // The new header replaces the old one only once it holds the first frame, so the player
@@ -313,7 +335,11 @@ bool Stop()
 {
     return OnPlayer([](TPlayerObject& player) {
         const int32_t mode = Mode(player);
+        if (InCallback())
+            return Refuse();
         if (mode == ModeFinished) {
+            JoinEndingThread();
+            player.ClearRequests();
             player.mode.store(ModeStopped);
             return true;
         }
@@ -327,8 +353,8 @@ bool Stop()
                 player.pauseToggle.store(0);
             }
         }
-        if (Lib().thread)
-            Lib().thread->Wait();
+        JoinEndingThread();
+        player.ClearRequests();  // a stopped playback takes its requests with it
         player.mode.store(ModeStopped);
         WriteDone(0);
         return true;
@@ -348,7 +374,11 @@ bool Seek(uint32_t ms)
         if (Lib().length < 0 || ms > static_cast<uint32_t>(Lib().length))
             return false;
         player.seekTarget.store(MsToFrame(player, ms));
-        player.seekPending.store(1, std::memory_order_release);
+        player.seekPending.store(1);
+        // The thread has decided to end by itself: the request is taken back unless the thread
+        // took it first (then it is carried out).
+        if (player.ending.load() != 0 && player.seekPending.exchange(0) != 0)
+            return Refuse();
         return true;
     });
 }
@@ -409,9 +439,14 @@ int32_t GetPlayerMode()
 void ResetPlayerMode()
 {
     OnPlayer([](TPlayerObject& player) {
+        if (Mode(player) != ModeFinished)
+            return true;
+        JoinEndingThread();
         int32_t finished = ModeFinished;
-        if (player.mode.compare_exchange_strong(finished, ModeStopped))
+        if (player.mode.compare_exchange_strong(finished, ModeStopped)) {
+            player.ClearRequests();
             WriteDone(0);
+        }
         return true;
     });
 }

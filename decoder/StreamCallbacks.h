@@ -1,26 +1,8 @@
-// The six stream callbacks through which the caller of Open serves the input. Every one takes the
-// caller's user value first and (except OpenProc, which produces it) the stream handle second.
-// Byte flags are 0 or 1; widths are those of the exported interface.
+// The six stream callbacks through which the caller of Open serves the input (their types are
+// in the public header), and the mark the library sets while it runs one of them.
 #pragma once
 
-#include <cstdint>
-
-extern "C" {
-
-// Sets *handle to a non-zero handle (0 = failure) and *notSeekable to 1 when the stream cannot seek.
-typedef void (*SonarelOpenProc)(void* user, uint8_t* notSeekable, uint32_t* handle);
-// Releases the stream; called once.
-typedef void (*SonarelCloseProc)(void* user, uint32_t handle);
-// Positions the stream at its beginning; *ok = 0 means failure.
-typedef void (*SonarelRewindProc)(void* user, uint32_t handle, uint8_t* ok);
-// Reads up to count bytes; a read is good only when *ok != 0 and *read == count.
-typedef void (*SonarelReadProc)(void* user, uint32_t handle, void* buffer, int32_t count, int32_t* read, uint8_t* ok);
-// origin 0: from the beginning, 1: from the current position; *result = new position or -1.
-typedef void (*SonarelSeekProc)(void* user, uint32_t handle, int32_t distance, int32_t origin, int32_t* result);
-// *size = stream size in bytes, -1 on failure.
-typedef void (*SonarelSizeProc)(void* user, uint32_t handle, int32_t* size);
-
-}  // extern "C"
+#include "decoder/Sonarel.h"
 
 namespace sonarel {
 
@@ -33,5 +15,14 @@ struct StreamCallbacks {
     SonarelSizeProc size = nullptr;
     void* user = nullptr;
 };
+
+// Set on a thread while it runs one of the caller's callbacks: the exports that would wait for
+// or release the stream being read refuse to run inside one.
+inline thread_local int tCallbackDepth = 0;
+
+inline bool InCallback() noexcept
+{
+    return tCallbackDepth > 0;
+}
 
 }  // namespace sonarel

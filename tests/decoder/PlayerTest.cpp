@@ -239,6 +239,7 @@ TEST_F(PlayerTest, MonoStreamGivesAMonoWaveFile)
     ASSERT_EQ(api.Play(480, 960, &done), 0);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(ReadWave(wav).dataBytes, 21u * kFrameSamples * 2);
+    EXPECT_TRUE(api.Close());  // before the stream goes out of scope
 }
 
 TEST_F(PlayerTest, LayerChangeMidStreamStartsTheLayerThreeDecoder)
@@ -294,6 +295,7 @@ TEST_F(PlayerTest, ChecksumsAreCheckedFrameByFrame)
     ASSERT_EQ(api.Play(0, 0, &done), 0);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(WavFrames(), n - 1);
+    EXPECT_TRUE(api.Close());
 }
 
 TEST_F(PlayerTest, RangesInMilliseconds)
@@ -414,15 +416,27 @@ TEST_F(PlayerTest, StreamThatCannotSeek)
     EXPECT_EQ(api.LastError(), 4);
 }
 
-TEST_F(PlayerTest, FailingReadEndsPlaybackQuietly)
+TEST_F(PlayerTest, FailingReadEndsPlaybackWithAStreamError)
 {
     mem.failReadsFrom = 50 * kBytes44 + 10;
     ASSERT_TRUE(mem.OpenWith(api));
     ASSERT_EQ(api.Play(0, 0, &done), 0);
     ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(api.LastError(), 3);  // not a normal end
     EXPECT_EQ(api.GetPlayerMode(), 2);
     EXPECT_EQ(WavFrames(), 50);
+    EXPECT_TRUE(api.Close());
+
+    // A stream that simply ends, even in the middle of a frame, ends normally.
+    MemoryStream cut;
+    cut.data.assign(mem.data.begin(), mem.data.begin() + 50 * kBytes44 + 10);
+    ASSERT_TRUE(cut.OpenWith(api));
+    ASSERT_EQ(api.Play(0, 0, &done), 0);
+    ASSERT_TRUE(WaitDone());
     EXPECT_EQ(api.LastError(), 0);
+    EXPECT_EQ(api.GetPlayerMode(), 2);
+    EXPECT_EQ(WavFrames(), 50);
+    EXPECT_TRUE(api.Close());
 }
 
 TEST_F(PlayerTest, RestartPlaysTheSameRangeAgain)

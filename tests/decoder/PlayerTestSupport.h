@@ -3,7 +3,11 @@
 // streams, frame counting and WAVE file inspection.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
@@ -126,9 +130,13 @@ struct MemoryStream {
     bool failOpen = false;
     bool failRewind = false;
     bool endless = false;                  // reads go on from the start once the data ends
+    bool zerosAfter = false;               // reads go on with zero bytes, without end
     int64_t failReadsFrom = -1;            // reads touching this offset or later fail
     std::atomic<int64_t> gate{INT64_MAX};  // reads beyond this offset wait for the gate
     std::atomic<bool> waiting{false};      // a read is waiting at the gate
+    std::atomic<int> gateStops{0};         // reads that have waited at the gate
+    int64_t hookAt = -1;                   // the first read touching this offset calls hook first
+    std::function<void()> hook;
     std::atomic<int> opens{0}, closes{0}, rewinds{0}, seeks{0};
 
     void Release() { gate.store(INT64_MAX); }
@@ -161,7 +169,14 @@ struct MemoryStream {
     static void ReadProc(void* user, uint32_t, void* buffer, int32_t count, int32_t* read, uint8_t* ok)
     {
         auto* s = Self<MemoryStream>(user);
-        while (s->position + count > s->gate.load()) {
+        if (s->hookAt >= 0 && s->position + count > s->hookAt) {
+            s->hookAt = -1;
+            s->hook();
+        }
+        for (bool counted = false; s->position + count > s->gate.load();) {
+            if (!counted)
+                ++s->gateStops;
+            counted = true;
             s->waiting.store(true);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -183,6 +198,13 @@ struct MemoryStream {
         const int64_t left = static_cast<int64_t>(s->data.size()) - s->position;
         const int32_t n = static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(count, left)));
         std::copy_n(s->data.begin() + s->position, n, out);
+        if (s->zerosAfter) {  // a source gone bad: bytes without end, but no frame
+            std::fill(out + n, out + count, 0);
+            s->position += count;
+            *read = count;
+            *ok = 1;
+            return;
+        }
         s->position += n;
         *read = n;
         *ok = 1;
@@ -209,5 +231,43 @@ struct MemoryStream {
         return api.Open(nullptr, 1, OpenProc, CloseProc, RewindProc, ReadProc, SeekProc, SizeProc, this);
     }
 };
+
+// Runs Body in a child process and waits for it at most Seconds, so that a call that hangs or
+// aborts fails the test instead of the test program. The child's failed expectations make it
+// exit 1 (their messages go to the shared output). Empty when the child passed, else what
+// went wrong.
+inline std::string RunInChild(const std::function<void()>& body, int seconds = 60)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return "fork failed";
+    if (pid == 0) {
+        body();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid)
+            break;
+        if (got < 0)
+            return "waitpid failed";
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return "the child hung and was killed";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFSIGNALED(status))
+        return "the child died of signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed";
+    return {};
+}
 
 }  // namespace player_test

@@ -7,31 +7,31 @@
 #include <cstdint>
 #include <string>
 
-#include "decoder/StreamCallbacks.h"
+#include "decoder/Sonarel.h"
 
+// Bound through the public header's function types, as another program would.
 struct SonarelApi {
-    bool (*init)();
-    bool (*deinit)();
-    bool (*Open)(const char*, int32_t, SonarelOpenProc, SonarelCloseProc, SonarelRewindProc, SonarelReadProc,
-                 SonarelSeekProc, SonarelSizeProc, void*);
-    bool (*Close)();
-    int32_t (*Play)(uint32_t, uint32_t, uint8_t*);
-    bool (*Pause)(int32_t);
-    bool (*Restart)();
-    bool (*Stop)();
-    bool (*Seek)(uint32_t);
-    bool (*Seekable)();
-    int32_t (*GetLength)();
-    int32_t (*GetCurrentPos)();
-    int32_t (*GetBitrate)();
-    int32_t (*GetFrequency)();
-    int32_t (*GetLayer)();
-    int32_t (*GetPlayerMode)();
-    void (*ResetPlayerMode)();
-    bool (*SetOutputDevice)(int32_t, const char*);
-    bool (*SetPriority)(int32_t);
-    bool (*UseScaleFactor)(int32_t, float);
-    int32_t (*LastError)();
+    SonarelInitFn* init;
+    SonarelDeinitFn* deinit;
+    SonarelOpenFn* Open;
+    SonarelCloseFn* Close;
+    SonarelPlayFn* Play;
+    SonarelPauseFn* Pause;
+    SonarelRestartFn* Restart;
+    SonarelStopFn* Stop;
+    SonarelSeekFn* Seek;
+    SonarelSeekableFn* Seekable;
+    SonarelGetLengthFn* GetLength;
+    SonarelGetCurrentPosFn* GetCurrentPos;
+    SonarelGetBitrateFn* GetBitrate;
+    SonarelGetFrequencyFn* GetFrequency;
+    SonarelGetLayerFn* GetLayer;
+    SonarelGetPlayerModeFn* GetPlayerMode;
+    SonarelResetPlayerModeFn* ResetPlayerMode;
+    SonarelSetOutputDeviceFn* SetOutputDevice;
+    SonarelSetPriorityFn* SetPriority;
+    SonarelUseScaleFactorFn* UseScaleFactor;
+    SonarelLastErrorFn* LastError;
 
     // Loads the library once per process; every export must be found.
     static const SonarelApi& Get()
