@@ -152,6 +152,8 @@ private:
     QWidget* BuildGeneralPage();
     QWidget* BuildTranslationPage();
     QWidget* BuildDictionariesPage();
+    // The dictionary row with the focus is always the selected row (keys and clicks alike).
+    void KeepFocusRowSelected();
     QWidget* BuildUpdatesPage();
     void ConnectHandlers();
     // The window sees its Escape key before the control that has the focus.

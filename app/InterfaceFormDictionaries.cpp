@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,7 +52,54 @@ QString AnsiText(const std::string& s)
     return ToQString(Platform::AnsiToWide(s));
 }
 
+// Keeps the row that has the focus selected: the keys that move the focus (Home, Down, the
+// focus arriving by Tab) select the row they reach, and Ctrl+Space selects the focused row
+// (Space alone ticks its box). Nothing is left selected beside the focus, so Remove and the
+// sound button act on the row the user sees marked.
+class TFocusRowSelected : public QObject {
+public:
+    explicit TFocusRowSelected(QTreeWidget& view)
+        : QObject(&view),
+          view_(view)
+    {
+        view.installEventFilter(this);
+        QItemSelectionModel* selection = view.selectionModel();
+        connect(selection, &QItemSelectionModel::currentChanged, this, [this] { SelectFocusRow(); });
+        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { SelectFocusRow(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            SelectFocusRow();
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::ControlModifier)
+            return false;
+        SelectFocusRow();
+        return true;
+    }
+
+private:
+    void SelectFocusRow()
+    {
+        const QModelIndex focus = view_.currentIndex();
+        QItemSelectionModel* selection = view_.selectionModel();
+        if (focus.isValid() && !selection->isRowSelected(focus.row(), focus.parent()))
+            selection->select(focus, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    QTreeWidget& view_;
+};
+
 }  // namespace
+
+void TfInterface::KeepFocusRowSelected()
+{
+    new TFocusRowSelected(*ListView1);
+}
 
 int TfInterface::RowImage(const QTreeWidgetItem* row)
 {

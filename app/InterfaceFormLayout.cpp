@@ -235,6 +235,7 @@ QWidget* TfInterface::BuildDictionariesPage()
     ListView1->viewport()->setMouseTracking(true);
     ListView1->setMinimumWidth(250);
     ListView1->setMinimumHeight(200);
+    KeepFocusRowSelected();
     layout->addWidget(lbDictionarys, 0, 0, 2, 1);
     layout->addWidget(ListView1, 0, 1);
     auto* buttons = new QHBoxLayout;

@@ -6,12 +6,20 @@
 #include "platform/qt/Colors.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +27,60 @@ constexpr int kResultOk = 1;
 constexpr int kResultClosed = 2;
 constexpr int kResultYes = 6;
 constexpr int kResultNo = 7;
+
+// The layout of a short message: the text's box, the buttons right below it.
+constexpr int kFormWidth = 378;
+constexpr int kTextLeft = 64;
+constexpr int kTextTop = 24;
+constexpr int kTextWidth = 305;
+constexpr int kTextHeight = 43;
+constexpr int kButtonHeight = 25;
+constexpr int kBottomMargin = 15;
+constexpr int kRightMargin = kFormWidth - kTextLeft - kTextWidth;
+constexpr int kWidthStep = 40;
+
+// The frame the window manager will draw around the form: the owner's frame, else room for
+// a usual title bar and border.
+QMargins FrameReserve(const QWidget* owner)
+{
+    if (owner != nullptr && owner->window()->isVisible()) {
+        const QWidget* w = owner->window();
+        const QRect f = w->frameGeometry();
+        const QRect g = w->geometry();
+        if (f != g)
+            return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    }
+    return {8, 30, 8, 8};
+}
+
+// Text where each word wider than Width may break anywhere (a long file name), by a zero-width
+// space after each of its characters.
+QString BreakableText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QString out;
+    QString word;
+    const auto flush = [&] {
+        if (metrics.horizontalAdvance(word) > width)
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                out += word.at(i);
+                if (!word.at(i).isHighSurrogate())
+                    out += QChar(0x200B);
+            }
+        else
+            out += word;
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
 
 QFont Tahoma8()
 {
@@ -57,14 +119,14 @@ TfMessage::TfMessage(QWidget* owner)
 {
     setObjectName(QStringLiteral("fMessage"));
     setWindowTitle(QStringLiteral("Tavor message"));
-    setFixedSize(378, 107);
+    setFixedSize(kFormWidth, kTextTop + kTextHeight + kButtonHeight + kBottomMargin);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(clBtnFace));
     setPalette(pal);
 
     lMessage = new QLabel(QStringLiteral("Custom Message"), this);
     lMessage->setObjectName(QStringLiteral("lMessage"));
-    lMessage->setGeometry(64, 24, 305, 43);
+    lMessage->setGeometry(kTextLeft, kTextTop, kTextWidth, kTextHeight);
     lMessage->setTextFormat(Qt::PlainText);
     lMessage->setWordWrap(true);
     lMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -137,9 +199,57 @@ bool TfMessage::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TfMessage::FitToText()
+{
+    QScreen* screen = parentWidget() != nullptr && parentWidget()->window()->isVisible()
+        ? parentWidget()->window()->screen()
+        : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = FrameReserve(parentWidget());
+    const int maxWidth = std::max(kTextWidth, area.width() - frame.left() - frame.right() - kTextLeft - kRightMargin);
+    const int maxHeight =
+        std::max(kTextHeight, area.height() - frame.top() - frame.bottom() - kTextTop - kButtonHeight - kBottomMargin);
+
+    // Wider for a word that does not fit (up to the work area's width, beyond which it breaks
+    // anywhere), then wider while the text is taller than the work area.
+    int width = std::clamp(lMessage->minimumSizeHint().width(), kTextWidth, maxWidth);
+    if (lMessage->minimumSizeHint().width() > width)
+        lMessage->setText(BreakableText(lMessage->text(), lMessage->fontMetrics(), width - 2 * lMessage->margin()));
+    int height = lMessage->heightForWidth(width);
+    while (height > maxHeight && width < maxWidth) {
+        width = std::min(maxWidth, width + kWidthStep);
+        height = lMessage->heightForWidth(width);
+    }
+    const int shown = std::clamp(height, kTextHeight, maxHeight);
+    if (height > maxHeight) {
+        // More text than the screen holds: it scrolls in its box.
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("sbMessage"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setGeometry(kTextLeft, kTextTop, width, shown);
+        const int inner = width - scroll->verticalScrollBar()->sizeHint().width();
+        lMessage->resize(inner, lMessage->heightForWidth(inner));
+        scroll->setWidget(lMessage);
+    } else {
+        lMessage->setGeometry(kTextLeft, kTextTop, width, shown);
+    }
+    const int grown = width - kTextWidth;
+    const int buttonsTop = kTextTop + shown;
+    bOk->move(146 + grown / 2, buttonsTop);
+    bYes->move(222 + grown, buttonsTop);
+    bNo->move(296 + grown, buttonsTop);
+    setFixedSize(kTextLeft + width + kRightMargin, buttonsTop + kButtonHeight + kBottomMargin);
+}
+
 void TfMessage::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
+        FitToText();
         RequestCloseButtonOnly(*this);
         PlaceOnOwner(*this, parentWidget());
     }

@@ -35,6 +35,8 @@ protected:
 
 private:
     bool UniFormKeyDown(const QKeyEvent& event);
+    // Sizes the form to its whole text inside the work area, the buttons below the text.
+    void FitToText();
 };
 
 // Buttons: 0 OK, 1 Yes/No, other: none. Icon: 0 question, 1 information, 2 error, other: none.

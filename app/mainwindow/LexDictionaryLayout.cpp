@@ -1,6 +1,7 @@
 // The main window's widgets, menus, tool bars and the wiring of their user signals to the
 // handlers. Captions here are defaults; ApplyInterfaceLanguage sets the real texts.
 #include "app/mainwindow/BannerImage.h"
+#include "app/mainwindow/FocusMark.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "app/mainwindow/WordListModel.h"
 #include "components/GradientProgress.h"
@@ -127,7 +128,7 @@ void TfLexDictionary::BuildWidgets()
     left->addLayout(findRow);
 
     WordsModel = new TWordListModel(this);
-    lbWords = new QListView(pLeft);
+    lbWords = new TWordListView(pLeft);
     lbWords->setObjectName("lbWords");
     lbWords->setModel(WordsModel);
     lbWords->setItemDelegate(new TWordListDelegate(lbWords));
@@ -137,6 +138,7 @@ void TfLexDictionary::BuildWidgets()
     lbWords->setLayoutMode(QListView::SinglePass);
     lbWords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(lbWords, 1);
+    new TFocusMark(*lbWords);
 
     auto* right = new QWidget(splitter);
     right->setObjectName("pRight");
@@ -166,6 +168,7 @@ void TfLexDictionary::BuildWidgets()
     reDescription->setObjectName("reDescription");
     reDescription->setReadOnly(true);
     reDescription->viewport()->installEventFilter(this);
+    new TFocusMark(*reDescription);
     article->addWidget(reDescription, 1);
 
     pBanner = new TMBox(right);

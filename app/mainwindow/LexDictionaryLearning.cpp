@@ -334,10 +334,14 @@ void TfLexDictionary::lbListKeyDown(int key)
             delete lbList->takeItem(i);
         }
         LearnDictionary->Modified = true;
-        if (lbList->currentRow() >= 0)
+        if (lbList->currentRow() >= 0) {
             lbListClick();
-        else
+        } else {
+            // The deleted word's sound goes with its article: nothing is left to speak.
             reDescription->clear();
+            SoundWordIndex = -1;
+            SoundBlock = -1;
+        }
     });
 }
 

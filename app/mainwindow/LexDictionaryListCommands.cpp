@@ -195,7 +195,10 @@ void TfLexDictionary::bDelItemClick()
     else
         ShowListWriteError();
     ShowStoreWords(*this);
+    // No entry is shown now, so none is spoken either.
     reDescription->clear();
+    SoundWordIndex = -1;
+    SoundBlock = -1;
 }
 
 void TfLexDictionary::ToolButton6Click()
@@ -287,6 +290,8 @@ void TfLexDictionary::miImport1Click()
                 LearnDictionary->LoadFromFile(target.toStdString());
                 ShowStoreWords(*this);
                 reDescription->clear();
+                SoundWordIndex = -1;
+                SoundBlock = -1;
             } else {
                 LearnDictionary->Modified = false;
                 aCloseListExecute();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <bit>
@@ -191,4 +192,22 @@ QSize TWordListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 {
     // Item height 14, or the font's line height when that is taller, so no text is cut.
     return QSize(option.rect.width(), std::max(14, option.fontMetrics.height() + 1));
+}
+
+void TWordListView::focusInEvent(QFocusEvent* event)
+{
+    // The selection is made with the view's signals blocked (it is not told of a new current
+    // row), so the view would otherwise pick a current row of its own here.
+    QItemSelectionModel* selection = selectionModel();
+    const QModelIndexList rows = selection != nullptr ? selection->selectedRows() : QModelIndexList();
+    if (!rows.isEmpty() && currentIndex() != rows.first()) {
+        const QSignalBlocker block(selection);
+        selection->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+    }
+    QListView::focusInEvent(event);
+    if (selection != nullptr && rows.isEmpty() && currentIndex().isValid()) {
+        const QSignalBlocker block(selection);
+        selection->clearCurrentIndex();
+    }
+    viewport()->update();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QListView>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -68,4 +69,16 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The word list: the keys move on from the word shown selected. When the list takes the
+// keyboard its current row is the selected row; with no word selected there is none, so the
+// first key selects (and shows) the first word.
+class TWordListView : public QListView {
+    Q_OBJECT
+public:
+    using QListView::QListView;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 };

@@ -331,3 +331,55 @@ TEST(InterfaceFormDictionaries, OnlyAnAdministratorSeesAndChangesTheDictionaries
     EXPECT_EQ(p.Main->DictManager->Records[0].Enabled, 1);
     qputenv("LEXORA_ADMIN", "1");
 }
+
+// By keyboard alone: the row with the focus is the selected row, so Remove acts on it, also
+// when a language has a single dictionary (no other row to move to).
+TEST(InterfaceFormDictionaries, TheRowTheKeysReachIsTheRowRemoved)
+{
+    struct TCase {
+        std::vector<TTestDictionary> Dictionaries;
+        QList<QKeyCombination> Keys;
+        int Removed;  // the row of the English source removed
+    };
+    const std::vector<TCase> cases = {
+        {{EnglishGerman(), GermanEnglish()}, {Qt::Key_Home}, 0},
+        {{EnglishGerman(), GermanEnglish()}, {Qt::Key_Down}, 0},
+        {{EnglishGerman(), GermanEnglish()}, {QKeyCombination(Qt::ControlModifier, Qt::Key_Space)}, 0},
+        {{EnglishGerman(), GermanEnglish(), EnglishFrench()}, {Qt::Key_Down}, 1},
+        {{EnglishGerman(), GermanEnglish(), EnglishFrench()}, {Qt::Key_End, Qt::Key_Home}, 0},
+    };
+    for (const TCase& c : cases) {
+        TDictionariesPage p(c.Dictionaries);
+        TfInterface& f = *p.Form;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        const QString removed = f.ListView1->topLevelItem(c.Removed)->text(0);
+        SCOPED_TRACE(removed.toStdString() + " of " + std::to_string(c.Dictionaries.size()));
+        f.lbDictionarys->setFocus();
+        QTest::keyClick(f.lbDictionarys, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f.ListView1);
+        for (const QKeyCombination key : c.Keys)
+            QTest::keyClick(f.ListView1, key.key(), key.keyboardModifiers());
+        QTreeWidgetItem* current = f.ListView1->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_TRUE(current->isSelected());
+        EXPECT_EQ(current->text(0), removed);
+        EXPECT_EQ(current->checkState(0), Qt::Checked);  // Ctrl+Space selects, it does not untick
+
+        QTest::keyClick(f.ListView1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f.bRemove);
+        auto texts = std::make_shared<QStringList>();
+        AnswerModals({"bYes"}, texts);
+        QTest::keyClick(f.bRemove, Qt::Key_Space);
+        ExpireAnswers();
+        EXPECT_EQ(p.Main->DictManager->Count(), static_cast<int>(c.Dictionaries.size()) - 1);
+        ASSERT_EQ(texts->size(), 1);
+        bool stillThere = false;
+        for (int s = 0; s < f.lbDictionarys->count(); ++s) {
+            f.lbDictionarys->setCurrentRow(s);
+            for (int i = 0; i < f.ListView1->topLevelItemCount(); ++i)
+                stillThere |= s == 0 && f.ListView1->topLevelItem(i)->text(0) == removed;
+        }
+        EXPECT_FALSE(stillThere);
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/qt/Balloon.h"
 #include "tests/app/ListCommandsTestFolder.h"
 #include "tests/app/MainWindowTestFolder.h"
+#include "tests/app/PronunciationTestSupport.h"
 #include "tests/qtsupport/ModalAnswer.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tools/windows/Learning.h"
@@ -29,6 +30,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace MainWindowTest;
 
@@ -368,4 +371,47 @@ TEST_F(LearningListTest, TheEntryTheKeyboardSelectsShowsItsArticleAndIsTheWordTo
     // Delete still takes the selected entry out.
     QTest::keyClick(window->lbList, Qt::Key_Delete);
     EXPECT_EQ(ListWords(), QStringList({"house", "apple", "mouse"}));
+}
+
+// A list [house] (a word with a sound), "hat" looked up (no sound), a click on "house", then the
+// entry deleted by key or by the list's button: the article pane is empty, and neither the
+// speak button nor the pronounce key plays the deleted word (here: tries to, and reports that
+// no decoder library lies beside the program).
+TEST_F(LearningListTest, AnEmptiedListLeavesNothingToSpeak)
+{
+    window.reset();
+    PronunciationTest::SetSoundSource(folder.Path(), 1);
+    PronunciationTest::WriteBlockSounds(folder.Path(), "ENGGER_T", 1, 5, {{1, "sound"}});
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Delete" : "delete button");
+        window = std::make_unique<TfLexDictionary>(folder.Path());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->Settings.hkSpeak = 0x4076;  // Ctrl+F7
+        Add("house");
+        Find("hat");
+        QTest::mouseClick(window->lbList->viewport(), Qt::LeftButton, {},
+                          window->lbList->visualItemRect(window->lbList->item(0)).center());
+        ASSERT_TRUE(window->reDescription->toPlainText().contains("Haus"));
+        if (byKey)
+            QTest::keyClick(window->lbList, Qt::Key_Delete);
+        else
+            QTest::mouseClick(window->bDelItem, Qt::LeftButton);
+        ASSERT_EQ(window->lbList->count(), 0);
+        EXPECT_TRUE(window->reDescription->toPlainText().isEmpty());
+
+        int messages = 0;
+        std::function<void(QWidget*)> answer = [&](QWidget* message) {
+            ++messages;
+            TestSupport::AnswerNextModal(answer, 2000);
+            QTest::keyClick(message, Qt::Key_Escape);
+        };
+        TestSupport::AnswerNextModal(answer, 2000);
+        QTest::mouseClick(window->bSeyWord, Qt::LeftButton);
+        QTest::keyClick(window->lbList, Qt::Key_F7, Qt::ControlModifier);
+        TestSupport::CancelModalAnswers();
+        EXPECT_EQ(messages, 0) << TestSupport::LastModalText().toStdString();
+        window->LearnDictionary->Modified = false;  // no question about saving on closing
+        window.reset();
+    }
 }

@@ -188,9 +188,8 @@ TEST(MessageForm, OnePictureForEachIconValue)
     }
 }
 
-TEST(MessageForm, FixedLayoutOnTopAndCentred)
+TEST(MessageForm, AShortTextHasTheSmallLayoutOnTopAndCentred)
 {
-    const QString longText = QString("A long message that goes on and on. ").repeated(20);
     QSize size;
     QRect label, ok, yes, no;
     bool onTop = false, wraps = false, plain = false;
@@ -209,8 +208,8 @@ TEST(MessageForm, FixedLayoutOnTopAndCentred)
             centre = f->frameGeometry().center();
             Press(f, Qt::Key_Return);
         },
-        longText);
-    EXPECT_EQ(size, QSize(378, 107));  // the long text does not grow the window
+        "A short <b>message</b>.");
+    EXPECT_EQ(size, QSize(378, 107));
     EXPECT_EQ(label, QRect(64, 24, 305, 43));
     EXPECT_EQ(ok, QRect(146, 67, 72, 25));
     EXPECT_EQ(yes, QRect(222, 67, 72, 25));
@@ -220,6 +219,51 @@ TEST(MessageForm, FixedLayoutOnTopAndCentred)
     EXPECT_TRUE(plain);  // "<b>" in a message is shown as typed
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE((centre - screenCentre).manhattanLength(), 30);  // the frame is not known before showing
+}
+
+// A long text shows whole: the form grows (wider for a long file name, taller for many lines)
+// inside the work area, with its buttons below the text.
+TEST(MessageForm, ALongTextShowsWholeWithTheButtonsBelowIt)
+{
+    const QString folder = "/home/benutzer/Downloads/W\u00f6rterb\u00fccher/";
+    const QString german = "Das W\u00f6rterbuchpaket konnte nicht installiert werden.\nDas Paket ist besch\u00e4digt "
+                           "(seine L\u00e4nge passt nicht zu seiner Gr\u00f6\u00dfe): \""
+        + folder + "freedict-deutsch-russisch-gesamtausgabe-zweite-auflage-2024.lxp\"";
+    const QString russian =
+        QString("\u041f\u0430\u043a\u0435\u0442 \u043f\u043e\u0432\u0440\u0435\u0436\u0434\u0451\u043d: ").repeated(12)
+        + "\"" + folder + QString("x").repeated(400) + ".lxp\"";
+    const QString lines = QString("Eine Zeile von vielen.\n").repeated(300);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString& text : {german, russian, lines}) {
+        for (int buttons : {0, 1}) {
+            SCOPED_TRACE(text.left(30).toStdString() + " " + std::to_string(buttons));
+            QRect frame, label, button, shownText;
+            int needed = 0, widest = 0;
+            QString shown;
+            ShowAndAnswer(
+                buttons, 1,
+                [&](TfMessage* f) {
+                    frame = f->frameGeometry();
+                    QLabel* l = f->lMessage;
+                    // Where the label sits in the form, and the part of it that is seen.
+                    label = QRect(l->mapTo(f, QPoint(0, 0)), l->size());
+                    shownText = l->visibleRegion().boundingRect().translated(label.topLeft());
+                    needed = l->heightForWidth(l->width());
+                    widest = l->minimumSizeHint().width();
+                    shown = l->text();
+                    button = (buttons == 0 ? f->bOk : f->bNo)->geometry();
+                    Press(f, Qt::Key_Return);
+                },
+                text);
+            EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height();
+            EXPECT_LE(needed, label.height());  // every line has room
+            EXPECT_LE(widest, label.width());   // so has every word, the file name too
+            EXPECT_GE(button.top(), shownText.bottom());
+            EXPECT_LE(button.right(), frame.width());
+            shown.remove(QChar(0x200B));  // where a name breaks anywhere
+            EXPECT_EQ(shown, text);
+        }
+    }
 }
 
 TEST(MessageForm, FreedWhenItsOwnerGoesAwayWhileShowing)
