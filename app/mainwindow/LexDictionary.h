@@ -493,8 +493,8 @@ public:
 
 public:
     // --- settings window (LexDictionarySettings.cpp)
-    // True while the settings window is open. A package that arrives meanwhile waits: its
-    // installer checks this flag and installs on SettingsClosed().
+    // True while the settings window is open (what arrives meanwhile waits in Deferred, as
+    // under every modal window; SettingsClosed tells when it has gone).
     bool SettingsOpen = false;
 signals:
     void SettingsClosed();
