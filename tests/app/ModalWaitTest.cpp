@@ -68,14 +68,6 @@ protected:
         }
     }
 
-    void Find(const QString& word)
-    {
-        w->cbFind->setFocus();
-        w->cbFind->lineEdit()->selectAll();
-        QTest::keyClicks(w->cbFind, word);
-        QTest::keyClick(w->cbFind, Qt::Key_Return);
-    }
-
     // Types Word into the word editor and adds it.
     static void AddInEditor(QWidget* modal, const QString& word)
     {
@@ -99,13 +91,6 @@ protected:
         second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceChild.Run"});
         static_cast<void>(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, kPatienceMs));
         return second.readAllStandardOutput();
-    }
-
-    static std::u16string UserWords(TBaseDictionary& d, char16_t letter)
-    {
-        std::u16string words;
-        d.GetLetterWords(letter, false, words, false);
-        return words;
     }
 
     QByteArray admin_;
@@ -151,7 +136,9 @@ TEST_F(ModalWait, AReversalWaitsForTheLearningWindowAndOnlyThenAsksAboutTheList)
 {
     TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
     Open(folder);
-    Find("house");
+    w->cbFind->setFocus();
+    QTest::keyClicks(w->cbFind, "house");
+    QTest::keyClick(w->cbFind, Qt::Key_Return);
     QTest::mouseClick(w->bAddToList, Qt::LeftButton);
     ASSERT_EQ(w->lbList->count(), 1);
 
@@ -202,7 +189,9 @@ TEST_F(ModalWait, TheWordEditorKeepsTheUserDictionaryItWasOpenedOn)
     EXPECT_EQ(w->CurrentDictionaryFile, "GERENG_T");
     EXPECT_NE(w->SelectedWord(), "hello");
     TUserDictionary mine(folder.DataFile("MYWORDS"));
-    EXPECT_NE(UserWords(mine, u'H').find(u"hello"), std::u16string::npos);
+    std::u16string words;
+    mine.GetLetterWords(u'H', false, words, false);
+    EXPECT_NE(words.find(u"hello"), std::u16string::npos);
 }
 
 // The tray menu while the update asks its question: the settings window opens once after it,
