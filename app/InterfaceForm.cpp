@@ -94,16 +94,13 @@ void TfInterface::ConnectHandlers()
                                                       ListView1->viewport(), HotKey, hkSpeak})
         o->installEventFilter(this);
     InstallKeyPreview();
-    // Exit from the tray while a copy runs: the copy stops and the window goes with the program.
-    for (QAction* exit : {main_->miTrayExit, main_->aExit})
-        if (exit != nullptr)
-            connect(exit, &QAction::triggered, this, [this] {
-                if (ShuttingDown) {
-                    CancelCopy();
-                    CanClose = true;
-                    reject();
-                }
-            });
+    // Exit from the tray while the window is open (a copy may run): the copy stops and the
+    // window closes first; the program then ends with the main window.
+    connect(main_, &TfLexDictionary::ExitRequested, this, [this] {
+        CancelCopy();
+        CanClose = true;
+        reject();
+    });
 }
 
 void TfInterface::ApplyCaptions()

@@ -1,20 +1,17 @@
 #include "app/PackageQueue.h"
 
-#include <QApplication>
-#include <QMetaObject>
-#include <QTimer>
+#include "app/DeferredCommands.h"
 
-namespace {
-constexpr int kModalRetryMs = 200;
-}
+#include <QMetaObject>
 
 TPackageQueue::TPackageQueue(std::string dataDir, std::string catalogueFile, TCommit commit, TDone done,
-                             QObject* parent)
+                             TDeferredCommands* deferred, QObject* parent)
     : QObject(parent),
       data_(std::move(dataDir)),
       catalogue_(std::move(catalogueFile)),
       commit_(std::move(commit)),
-      done_(std::move(done))
+      done_(std::move(done)),
+      deferred_(deferred)
 {
 }
 
@@ -26,9 +23,12 @@ TPackageQueue::~TPackageQueue()
     current_.reset();  // rolls back what was prepared and not committed
 }
 
-bool TPackageQueue::ModalOpen()
+void TPackageQueue::WhenNoModal(std::function<void()> step)
 {
-    return QApplication::activeModalWidget() != nullptr;
+    if (deferred_ != nullptr)
+        deferred_->Run(this, std::move(step));
+    else
+        step();
 }
 
 void TPackageQueue::Enqueue(const std::string& packagePath)
@@ -41,12 +41,14 @@ void TPackageQueue::Enqueue(const std::string& packagePath)
 
 void TPackageQueue::TryNext()
 {
+    if (!current_ && !queue_.empty())
+        WhenNoModal([this] { StartNext(); });
+}
+
+void TPackageQueue::StartNext()
+{
     if (current_ || queue_.empty())
         return;
-    if (ModalOpen()) {
-        QTimer::singleShot(kModalRetryMs, this, [this] { TryNext(); });
-        return;
-    }
     current_ = std::make_unique<TPackageInstall>(queue_.front(), data_, catalogue_, cabFile_);
     queue_.pop_front();
     TPackageInstall* install = current_.get();
@@ -65,10 +67,11 @@ void TPackageQueue::TryNext()
 
 void TPackageQueue::WorkerDone()
 {
-    if (ModalOpen()) {
-        QTimer::singleShot(kModalRetryMs, this, [this] { WorkerDone(); });
-        return;
-    }
+    WhenNoModal([this] { CommitPrepared(); });
+}
+
+void TPackageQueue::CommitPrepared()
+{
     if (worker_.joinable())
         worker_.join();
     TPackageResult result = prepared_;

@@ -1,12 +1,14 @@
 // Dictionary packages waiting to be installed, one at a time: the files are prepared on a
 // worker thread so the window stays responsive, and the catalogue record is added on the
-// user-interface thread. A package waits while a modal window (the settings window, a
-// message) is open, since those change the catalogue or wait for an answer.
+// user-interface thread. A package starts and is added to the catalogue only while no modal
+// window is open (the settings window, a message, the word editor...): it waits with the
+// window's other deferred commands.
 #pragma once
 
 #include "app/PackageInstall.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <atomic>
 #include <deque>
@@ -16,6 +18,7 @@
 #include <thread>
 
 class TCABFile;
+class TDeferredCommands;
 
 class TPackageQueue : public QObject {
     Q_OBJECT
@@ -25,8 +28,9 @@ public:
     using TCommit = std::function<TPackageResult(TPackageInstall& install)>;
     using TDone = std::function<void(const TPackageResult& result)>;
 
+    // Deferred: where the steps that need the modal windows closed wait (it may go first).
     TPackageQueue(std::string dataDir, std::string catalogueFile, TCommit commit, TDone done,
-                  QObject* parent = nullptr);
+                  TDeferredCommands* deferred, QObject* parent = nullptr);
     // The component that extracts the packages' cabinets on the worker thread (none: each
     // install makes its own). It must outlive the queue: make it a child of the queue.
     void SetCABFile(TCABFile* cabFile) { cabFile_ = cabFile; }
@@ -43,14 +47,18 @@ signals:
 
 private:
     void TryNext();
+    void StartNext();
     void WorkerDone();
-    static bool ModalOpen();
+    void CommitPrepared();
+    // Runs Step once no modal window is open.
+    void WhenNoModal(std::function<void()> step);
 
     std::string data_;
     std::string catalogue_;
     TCABFile* cabFile_ = nullptr;
     TCommit commit_;
     TDone done_;
+    QPointer<TDeferredCommands> deferred_;
     std::deque<std::string> queue_;
     std::unique_ptr<TPackageInstall> current_;
     TPackageResult prepared_;

@@ -48,6 +48,7 @@ class TGradientProgress;
 class TShapeButton;
 class TMBox;
 class TPackageQueue;
+class TDeferredCommands;
 class TCABFile;
 class TMURL;
 class TClipboardViewer;
@@ -108,7 +109,8 @@ public:
     QString LangFile;
     std::int16_t InterfaceLanguage = 100;
     TWideStringList LangStrings;
-    std::unique_ptr<TBaseDictionary> Dictionary;
+    // Shared with the word editor and the learning window while they are open.
+    std::shared_ptr<TBaseDictionary> Dictionary;
     std::unique_ptr<TDictManager> DictManager;
     std::unique_ptr<TLearnDictionary> LearnDictionary;
     char16_t CurrentLetter = u' ';
@@ -476,6 +478,8 @@ private:
     // The index of the user word shown in lbWords, or -1 (kind 0: its place among the user
     // words; other kinds: the selected index). Advanced-search results have none.
     int EditableWordIndex() const;
+    // Clipboard translation of a copied text (cut to a search text).
+    void TranslateCopiedText(const QString& text);
     void ShowProNotice();
     std::mutex soundStreamsLock_;
     std::vector<std::unique_ptr<SoundFiles::TSoundStream>> soundStreams_;
@@ -489,13 +493,23 @@ public:
 
 public:
     // --- settings window (LexDictionarySettings.cpp)
-    // True while the settings window is open. A package that arrives meanwhile waits: its
-    // installer checks this flag and installs on SettingsClosed().
+    // True while the settings window is open (what arrives meanwhile waits in Deferred, as
+    // under every modal window; SettingsClosed tells when it has gone).
     bool SettingsOpen = false;
 signals:
     void SettingsClosed();
+    // Exit was asked for (the File menu or the tray); the window closes once no modal window
+    // is open.
+    void ExitRequested();
 
 public:
+    // --- what comes from outside (a second start, the tray menu, the clipboard, the update
+    // check at start) and would change the dictionary, the direction or the learning list, or
+    // close the window, waits here while a modal window is open (a child object)
+    TDeferredCommands* Deferred = nullptr;
+    // Runs Handler through Deferred (under Guard); Key as TDeferredCommands::Run.
+    void WhenNoModal(void (TfLexDictionary::*handler)(), const QString& key = {});
+
     // --- packages: the installs waiting and in work (a child object; made on first use)
     TPackageQueue* PackageQueue = nullptr;
     TCABFile* CABFile1 = nullptr;  // extracts the cabinets of packages

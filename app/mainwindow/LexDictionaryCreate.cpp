@@ -321,7 +321,7 @@ void TfLexDictionary::FormShow()
         lbWordsClick();
     }
     ShowBanner();
-    CheckAutoUpdate();
+    WhenNoModal(&TfLexDictionary::CheckAutoUpdate, QStringLiteral("update"));
     if (!IsUserAdministrator()) {
         miCreateDictionary->setEnabled(false);
         miUpdateNow->setEnabled(false);

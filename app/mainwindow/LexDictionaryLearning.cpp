@@ -470,7 +470,7 @@ void TfLexDictionary::StartMethod(int method)
     host.HelpFile = HelpFile;
     host.FromText = cbFrom->currentText();
     host.ToText = cbTo->currentText();
-    host.Dictionary = Dictionary.get();
+    host.Dictionary = Dictionary;
     host.LearnDictionary = LearnDictionary.get();
     host.lbList = lbList;
     host.ListShown = [this] { return ListShown(); };

@@ -209,7 +209,7 @@ void TfLexDictionary::ToolButton6Click()
         return;
     TWordEditorContext context;
     context.LangStrings = &LangStrings;
-    context.Dictionary = Dictionary.get();
+    context.Dictionary = Dictionary;
     context.LearnDictionary = LearnDictionary.get();
     context.ShowEditedListArticle = [this] { lbListClick(); };
     TfNewWord editor(std::move(context), this);

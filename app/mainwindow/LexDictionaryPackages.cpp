@@ -133,7 +133,7 @@ void TfLexDictionary::InstallDictionaryPackage(const QString& path)
         PackageQueue = new TPackageQueue(
             QFile::encodeName(DataDir).toStdString(), DictManager->CatalogueFile,
             [this](TPackageInstall& install) { return install.Commit(*DictManager); },
-            [this](const TPackageResult& r) { Guard([&] { ReportPackage(*this, r); }); }, this);
+            [this](const TPackageResult& r) { Guard([&] { ReportPackage(*this, r); }); }, Deferred, this);
         // Owned by the queue, so it outlives the queue's worker thread, which uses it.
         CABFile1 = new TCABFile(PackageQueue);
         PackageQueue->SetCABFile(CABFile1);

@@ -1,5 +1,6 @@
 // The main window's user signals, key preview and posted messages, each routed to its
 // handler; no exception leaves a handler.
+#include "app/DeferredCommands.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "components/KeyPreview.h"
 #include "components/MBox.h"
@@ -29,6 +30,8 @@ void TfLexDictionary::ConnectHandlers()
     auto on = [this](auto* sender, auto signal, auto handler) {
         connect(sender, signal, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
     };
+    // What comes from outside while a modal window is open waits here (WhenNoModal).
+    Deferred = new TDeferredCommands(this);
     // keys: the window takes the keys of its own controls first (FormKeyDown, FormKeyPress),
     // whichever of them has the focus, also when none has and the window itself receives them
     new TKeyPreview(this, [this](QObject* watched, QKeyEvent* key) { return PreviewKey(watched, key); });
@@ -120,7 +123,12 @@ void TfLexDictionary::ConnectHandlers()
     on(aExport, &QAction::triggered, &TfLexDictionary::aExportExecute);
     on(aInterfaceForm, &QAction::triggered, &TfLexDictionary::aInterfaceFormExecute);
     on(bSettings, &QToolButton::clicked, &TfLexDictionary::aInterfaceFormExecute);
-    on(miOptions2, &QAction::triggered, &TfLexDictionary::aInterfaceFormExecute);
+    // The tray menu's commands also come while a modal window is open (the desktop may show
+    // the menu itself): the settings window and Exit wait until it has closed.
+    connect(miOptions2, &QAction::triggered, this, [this] {
+        if (!SettingsOpen)  // the settings window is what is open: nothing to open later
+            WhenNoModal(&TfLexDictionary::aInterfaceFormExecute, QStringLiteral("settings"));
+    });
     on(miConvert, &QAction::triggered, &TfLexDictionary::miConvert1Click);
     on(miHelp_1, &QAction::triggered, &TfLexDictionary::miHelp_11Click);
     on(miBLine, &QAction::triggered, &TfLexDictionary::miBLine1Click);
@@ -128,8 +136,11 @@ void TfLexDictionary::ConnectHandlers()
     on(miStatusLine, &QAction::triggered, &TfLexDictionary::miStatusLine1Click);
     on(VKeyboard, &QAction::triggered, &TfLexDictionary::VKeyboardExecute);
     on(bKeyboard, &QToolButton::clicked, &TfLexDictionary::VKeyboardExecute);
-    on(aExit, &QAction::triggered, &TfLexDictionary::aExitExecute);
-    on(miTrayExit, &QAction::triggered, &TfLexDictionary::aExitExecute);
+    for (QAction* exit : {aExit, miTrayExit})
+        connect(exit, &QAction::triggered, this, [this] {
+            emit ExitRequested();  // a window that can give up its work closes now
+            WhenNoModal(&TfLexDictionary::aExitExecute, QStringLiteral("exit"));
+        });
     // tray and small commands
     on(miShow, &QAction::triggered, &TfLexDictionary::miShowClick);
     on(miClipTran, &QAction::triggered, &TfLexDictionary::miClipTranClick);
@@ -259,20 +270,29 @@ bool TfLexDictionary::eventFilter(QObject* watched, QEvent* e)
     return handled || QMainWindow::eventFilter(watched, e);
 }
 
+void TfLexDictionary::WhenNoModal(void (TfLexDictionary::*handler)(), const QString& key)
+{
+    Deferred->Run(
+        this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); }, key);
+}
+
 bool TfLexDictionary::event(QEvent* e)
 {
+    // The window shows at once; what the messages change waits for the modal windows.
     switch (static_cast<int>(e->type())) {
-    case LexEvents::InstallDictionary:
-        Guard([&] { WMInstallDictionary(static_cast<LexEvents::TInstallEvent*>(e)->Path); });
+    case LexEvents::InstallDictionary: {
+        const QString path = static_cast<LexEvents::TInstallEvent*>(e)->Path;
+        Deferred->Run(this, [this, path] { Guard([&] { WMInstallDictionary(path); }); });
         return true;
+    }
     case LexEvents::RestoreWindow:
         Guard([this] { WMRestoreWindow(); });
         return true;
     case LexEvents::SpeakWord:
-        Guard([this] { WMSpeakWord(); });
+        WhenNoModal(&TfLexDictionary::WMSpeakWord);
         return true;
     case LexEvents::ReverseDirection:
-        Guard([this] { WMReverseDirection(); });
+        WhenNoModal(&TfLexDictionary::WMReverseDirection);
         return true;
     default:
         break;

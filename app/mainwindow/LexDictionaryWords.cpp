@@ -1,5 +1,6 @@
 // Word commands, the message box, clipboard translation, the window's keys and the commands
 // that show or hide parts of the window; the settings window opens from LexDictionarySettings.cpp.
+#include "app/DeferredCommands.h"
 #include "app/ShortCutKeys.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "app/mainwindow/WordCommands.h"
@@ -280,20 +281,28 @@ void TfLexDictionary::ClipboardViewer1Text()
 {
     if (ShuttingDown || destroyed_ || !Settings.ClipTranslate)
         return;
-    // Copies made while a message or a file dialog is open belong to that window's work. The
-    // learning window is the exception: the look-up runs, only its balloon is held back.
+    const QString text = WordCommands::CutClipboardText(QGuiApplication::clipboard()->text());
+    // Under the learning window a word of the open dictionary is looked up at once, only its
+    // balloon is held back. A word of the other side would switch the dictionary the learning
+    // window uses: it waits, as every copy does under another modal window, and the latest
+    // copy is looked up once the modal windows have closed.
     QWidget* modal = QApplication::activeModalWidget();
     const bool learning = LearningOpen && modal != nullptr && modal->inherits("TfLearning");
-    if (modal != nullptr && !learning)
+    if (learning && Deferred->Waiting() == 0 && !(Dictionary && Dictionary->IsAlphabetLetter(ToU16(text)))) {
+        TranslateCopiedText(text);
         return;
-    const QString copied = QGuiApplication::clipboard()->text();
-    // The learning window works on the open dictionary: a word of the other side, which
-    // would switch it, is not looked up meanwhile.
-    if (learning && Dictionary && Dictionary->IsAlphabetLetter(ToU16(WordCommands::CutClipboardText(copied))))
+    }
+    Deferred->Run(
+        this, [this, text] { Guard([this, &text] { TranslateCopiedText(text); }); }, QStringLiteral("clipboard"));
+}
+
+void TfLexDictionary::TranslateCopiedText(const QString& text)
+{
+    if (ShuttingDown || destroyed_ || !Settings.ClipTranslate)
         return;
     if (SearchMode != 0)
         SetSearchMode(0);
-    cbFind->setEditText(WordCommands::CutClipboardText(copied));
+    cbFind->setEditText(text);
     if (Dictionary)
         FindWord();
     if (SelectedIndex() < 0)

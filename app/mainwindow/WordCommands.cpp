@@ -74,10 +74,19 @@ void RunWordEditor(TfLexDictionary& owner, const TWordEditRequest& request)
 {
     TWordEditorContext context;
     context.LangStrings = &owner.LangStrings;
-    context.Dictionary = owner.Dictionary.get();
+    context.Dictionary = owner.Dictionary;
     context.LearnDictionary = owner.LearnDictionary.get();
-    context.ShowAddedWord = [&owner](const QString& word) { ShowAddedWord(owner, word); };
-    context.ShowEditedArticle = [&owner] { owner.lbWordsClick(); };
+    // The main window shows the change only while it still shows the editor's dictionary.
+    const std::weak_ptr<TBaseDictionary> edited = owner.Dictionary;
+    const auto showsEdited = [&owner, edited] { return owner.Dictionary && owner.Dictionary == edited.lock(); };
+    context.ShowAddedWord = [&owner, showsEdited](const QString& word) {
+        if (showsEdited())
+            ShowAddedWord(owner, word);
+    };
+    context.ShowEditedArticle = [&owner, showsEdited] {
+        if (showsEdited())
+            owner.lbWordsClick();
+    };
     context.ShowEditedListArticle = [&owner] { owner.lbListClick(); };
     TfNewWord editor(std::move(context), &owner);
     if (request.Edit)

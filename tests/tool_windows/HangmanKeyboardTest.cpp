@@ -91,8 +91,7 @@ TEST(HangmanKeyboardTest, ADictionaryWithoutAKeyboardLineGivesNoKeys)
 {
     TLearningFolder folder(OneWord(), u"");
     TLearningHost host = folder.Host();
-    TUnknownDictionary unknown("nothing");
-    host.Dictionary = &unknown;
+    host.Dictionary = std::make_shared<TUnknownDictionary>("nothing");
     TfLearning w(host);
     EXPECT_TRUE(w.Keys.empty());
     host.Dictionary = nullptr;

@@ -140,7 +140,7 @@ public:
         h.HelpFile = AppDir + "Help/HelpENG.chm";
         h.FromText = "English";
         h.ToText = "English-German";
-        h.Dictionary = Dict.get();
+        h.Dictionary = Dict;
         h.LearnDictionary = List.get();
         h.lbList = &lbList;
         h.ListShown = [this] { return ListOpen; };
@@ -169,7 +169,7 @@ public:
 
     QTemporaryDir dir;
     QString AppDir;
-    std::unique_ptr<TBaseDictionary> Dict;
+    std::shared_ptr<TBaseDictionary> Dict;
     std::unique_ptr<TLearnDictionary> List;
     TWideStringList Strings;
     QListWidget lbList;

@@ -55,7 +55,7 @@ protected:
     {
         TWordEditorContext context;
         context.LangStrings = &strings;
-        context.Dictionary = dictionary.get();
+        context.Dictionary = dictionary;
         context.ShowAddedWord = [this](const QString& word) { added.push_back(word); };
         return context;
     }
@@ -86,7 +86,7 @@ protected:
 
     TWideStringList strings;
     TDictManager catalogue{Data("DICTIONARYS.DNT")};
-    std::unique_ptr<TBaseDictionary> dictionary;
+    std::shared_ptr<TBaseDictionary> dictionary;
     std::vector<QString> added;
 };
 

@@ -42,7 +42,7 @@ protected:
     {
         TWordEditorContext context;
         context.LangStrings = &strings;
-        context.Dictionary = dictionary.get();
+        context.Dictionary = dictionary;
         context.LearnDictionary = learn.get();
         context.ShowAddedWord = [this](const QString& w) { shown.push_back("added " + w.toStdString()); };
         context.ShowEditedArticle = [this]() { shown.push_back("article"); };
@@ -86,7 +86,7 @@ protected:
     }
 
     TWideStringList strings;
-    std::unique_ptr<TUserDictionary> dictionary;
+    std::shared_ptr<TUserDictionary> dictionary;
     std::unique_ptr<TLearnDictionary> learn;
     std::unique_ptr<TfNewWord> editor;
     std::vector<std::string> shown;

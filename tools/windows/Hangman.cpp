@@ -30,7 +30,7 @@
 void TfLearning::BuildAlphabetKeyboard()
 {
     KeyboardLetters.clear();
-    Keys = CreateAlphabetKeys(mbChars, ParseAlphabetLine(KeyboardLine(host_.Dictionary)));
+    Keys = CreateAlphabetKeys(mbChars, ParseAlphabetLine(KeyboardLine(host_.Dictionary.get())));
     for (TMURL* key : Keys) {
         KeyboardLetters += key->text();
         connect(key, &TMURL::clicked, this, [this, key] { Guard([this, key] { MURL1Click(key); }); });
@@ -132,7 +132,7 @@ void TfLearning::alLossClick()
 
 void TfLearning::FillLetterLists()
 {
-    TBaseDictionary* d = host_.Dictionary;
+    TBaseDictionary* d = host_.Dictionary.get();
     // Each list read makes its section the dictionary's current one; the main window's
     // letter block must stay as it was.
     const std::int32_t section = d->CurrentSection;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QListWidget;
@@ -22,7 +23,7 @@ struct TLearningHost {
     QString HelpFile;                             // the main window's help file
     QString FromText;                             // text of the direction chooser cbFrom
     QString ToText;                               // text of the dictionary chooser cbTo
-    TBaseDictionary* Dictionary = nullptr;        // the current dictionary (may be null)
+    std::shared_ptr<TBaseDictionary> Dictionary;  // the current dictionary (may be null), shared
     TLearnDictionary* LearnDictionary = nullptr;  // the learning-list store (may be null)
 
     // The main window's list panel: its entries, in list order, and whether it is shown

@@ -1,11 +1,14 @@
 // What the word editor and the new-dictionary wizard take from the main window: the objects
 // they work on and what the main window does after a change. The main window fills one of
-// these for each showing; the windows keep references only while they are open.
+// these for each showing; the windows keep references only while they are open. The
+// dictionary is shared: the editor keeps the one it was opened on, whatever the main window
+// does meanwhile.
 #pragma once
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class TBaseDictionary;
@@ -15,7 +18,7 @@ class TWideStrings;
 
 struct TWordEditorContext {
     const TWideStrings* LangStrings = nullptr;    // the interface strings (required)
-    TBaseDictionary* Dictionary = nullptr;        // the current dictionary: adding and editing words
+    std::shared_ptr<TBaseDictionary> Dictionary;  // the current dictionary: adding and editing words
     TLearnDictionary* LearnDictionary = nullptr;  // the open learning list: editing its entries
 
     // A word was added whose first letter is the one the main window shows (the
