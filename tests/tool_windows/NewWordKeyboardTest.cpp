@@ -41,7 +41,7 @@ protected:
     {
         TWordEditorContext context;
         context.LangStrings = &strings;
-        context.Dictionary = dictionary.get();
+        context.Dictionary = dictionary;
         editor = std::make_unique<TfNewWord>(context);
         if (article != nullptr)
             editor->PrepareEdit(0, "apple", *article);
@@ -60,7 +60,7 @@ protected:
     }
 
     TWideStringList strings;
-    std::unique_ptr<TUserDictionary> dictionary;
+    std::shared_ptr<TUserDictionary> dictionary;
     std::unique_ptr<TfNewWord> editor;
 };
 
