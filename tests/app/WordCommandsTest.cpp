@@ -1,11 +1,12 @@
 // Word commands of the main window on the user's words of a maker's dictionary: delete, edit
-// and export act on the word shown and never on another; clipboard translation and the
-// window's keys.
+// and export act on the word shown and never on another, also when another program changed
+// the file meanwhile; clipboard translation and the window's keys.
 #include "app/mainwindow/LexDictionary.h"
 #include "app/mainwindow/WordCommands.h"
 #include "app/mainwindow/WordListModel.h"
 #include "platform/qt/Balloon.h"
 #include "engine/DictManager.h"
+#include "tests/app/InterfaceFormTestSupport.h"
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/engine/DictionaryTestFiles.h"
 #include "tests/qtsupport/ModalAnswer.h"
@@ -157,6 +158,40 @@ TEST_F(MainWindowWordCommands, ADeleteThatCannotBeWrittenIsReportedAndKeepsTheWo
     EXPECT_TRUE(Words().contains("aardvark"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(MainWindowWordCommands, AWordAnotherProgramDeletedIsReportedAndTheListShowsTheFileAsItIs)
+{
+    SettingsTest::WriteRealLanguageFile(folder.Path());
+    Open();
+    ASSERT_EQ(window->Dictionary->AddWord(u"ant", Rtf("ant - Ameise")), 0);
+    ASSERT_EQ(window->Dictionary->AddWord(u"axe", Rtf("axe - Axt")), 0);
+    Look("ant");
+    ASSERT_EQ(Words(), (QStringList{"ant", "apple", "arm", "axe"}));
+    ASSERT_EQ(window->SelectedWord(), "ant");
+    EXPECT_TRUE(window->reDescription->toPlainText().contains("Ameise"));
+    // The other program deletes "ant" while this one still shows it.
+    TTavorDictionary other((folder.Path() + "Data/ENGGER_T").toStdString());
+    ASSERT_EQ(other.DeleteWord(u"ant"), 0);
+
+    // "ant" is gone from the file: the delete says so, changes nothing and shows the words
+    // as they are now.
+    int messages = 0;
+    TestSupport::AnswerNextModal([&](QWidget* confirm) {
+        TestSupport::AnswerNextModal([&](QWidget* error) {
+            ++messages;
+            QTest::mouseClick(error->findChild<QAbstractButton*>("bOk"), Qt::LeftButton);
+        });
+        QTest::mouseClick(confirm->findChild<QAbstractButton*>("bYes"), Qt::LeftButton);
+    });
+    window->miDeleteWord->trigger();
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(TestSupport::LastModalText().contains("could not be saved"))
+        << TestSupport::LastModalText().toStdString();
+    EXPECT_EQ(Words(), (QStringList{"apple", "arm", "axe"}));
+    std::u16string left;
+    other.GetLetterWords(u'a', false, left, true);
+    EXPECT_EQ(left, u"axe\r\n");
 }
 
 TEST_F(MainWindowWordCommands, NoKeepsTheWordAndTheMakersWordsAreNeitherEditedNorDeleted)
