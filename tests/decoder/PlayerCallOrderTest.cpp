@@ -17,15 +17,6 @@ using namespace player_test;
 
 namespace {
 
-constexpr float kMs44 = 26.12245f;  // Layer II frame at 44.1 kHz
-constexpr int kBytes44 = 626;       // 192 kbit/s, no padding
-constexpr int kFrameSamples = 1152;
-
-int FrameOf(uint32_t ms)
-{
-    return static_cast<int>(static_cast<float>(ms) / kMs44);
-}
-
 // Holds a write of the playback thread into a done byte until the caller's thread has written
 // into it too (or 300 ms at most): the byte lives on a page made read-only, and the fault
 // handler lets the writes through in that order. An export that writes the byte while the old

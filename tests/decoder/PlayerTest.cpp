@@ -12,15 +12,6 @@ using namespace player_test;
 
 namespace {
 
-constexpr float kMs44 = 26.12245f;  // Layer II frame at 44.1 kHz
-constexpr int kBytes44 = 626;       // 192 kbit/s, no padding
-constexpr int kFrameSamples = 1152;
-
-int FrameOf(uint32_t ms)
-{
-    return static_cast<int>(static_cast<float>(ms) / kMs44);
-}
-
 class PlayerTest : public ExportsFixture<> {
 protected:
     MemoryStream mem;

@@ -270,4 +270,14 @@ inline std::string RunInChild(const std::function<void()>& body, int seconds = 6
     return {};
 }
 
+// The test streams' Layer II frames at 44.1 kHz, 192 kbit/s without padding.
+constexpr float kMs44 = 26.12245f;
+constexpr int kBytes44 = 626;
+constexpr int kFrameSamples = 1152;
+
+inline int FrameOf(uint32_t ms)
+{
+    return static_cast<int>(static_cast<float>(ms) / kMs44);
+}
+
 }  // namespace player_test
