@@ -143,13 +143,17 @@ public:
         if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Expose && type != QEvent::Move)
             return false;
         if (type == QEvent::Show || type == QEvent::Hide) {
-            if (!watched->isWidgetType() || event->spontaneous())
+            if (!watched->isWidgetType() || event->spontaneous() || !static_cast<QWidget*>(watched)->isWindow())
                 return false;
             auto* w = static_cast<QWidget*>(watched);
-            if (type == QEvent::Hide)
+            if (type == QEvent::Hide) {
                 w->setProperty(kPlacedAt, QVariant());  // the place was for that showing
-            else if (Checked(*w))
+                for (TOpening& o : opening_)
+                    if (o.Window.data() == w)
+                        o.Window = nullptr;
+            } else if (Checked(*w)) {
                 Arm(*w);
+            }
             return false;
         }
         for (TOpening& o : opening_)
