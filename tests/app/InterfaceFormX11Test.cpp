@@ -268,7 +268,7 @@ TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcu
 // when inactive, on a busy machine. In all but every third opening something moves the
 // window as it opens, at a different moment each time: a late request from the position the
 // toolkit had before the window manager's answer came (the inside at the screen's corner),
-// or a move that leaves the frame at the corner. Each time the window opens centred on the
+// or a move by another program, as a window manager's own placement would be. Each time the window opens centred on the
 // main window (the place goes to the window manager before the window is mapped) and is put
 // back there.
 class InterfaceFormBusyOpenbox : public InterfaceFormOpenbox {
@@ -312,9 +312,10 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMov
                 wrong << QString("%1: not given before mapping: %2").arg(k).arg(hints.simplified());
             if (k % 3 != 0) {
                 QTest::qWait(k * 37 % 500);
-                const QMargins m = form->windowHandle()->frameMargins();
-                const QPoint corner = k % 3 == 1 ? QPoint(0, 0) : QPoint(m.left(), m.top());
-                form->windowHandle()->setGeometry(QRect(corner, form->size()));
+                if (k % 3 == 1)
+                    form->windowHandle()->setGeometry(QRect(QPoint(0, 0), form->size()));
+                else
+                    TestSupport::XDo({"windowmove", QString::number(form->windowHandle()->winId()), "0", "0"});
             }
             const bool back = QTest::qWaitFor([&] { return Near(ClientOnScreen(*form), centred); }, 5000);
             QTest::qWait(300);
