@@ -54,6 +54,14 @@ xcb_connection_t* Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The X window of a window that exists on the screen; 0 when there is none.
+xcb_window_t NativeWindow(const QWidget& window)
+{
+    if (!window.isWindow() || !window.testAttribute(Qt::WA_WState_Created) || window.windowHandle() == nullptr)
+        return 0;
+    return static_cast<xcb_window_t>(window.windowHandle()->winId());
+}
+
 }  // namespace
 
 bool IsManagedWindow(const QWidget& window)
@@ -130,4 +138,33 @@ void RequestKeptAbove(QWidget& window, bool above)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
                             atoms.data());
     xcb_flush(c);
+}
+
+std::optional<QPoint> ClientOnScreen(const QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t id = c != nullptr ? NativeWindow(window) : 0;
+    if (id == 0)
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen == nullptr)
+        return std::nullopt;
+    const TReply<xcb_translate_coordinates_reply_t> r(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr));
+    if (!r || !r->same_screen)
+        return std::nullopt;
+    return QPoint(r->dst_x, r->dst_y);
+}
+
+bool MoveClientTo(QWidget& window, const QPoint& corner)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t id = c != nullptr ? NativeWindow(window) : 0;
+    if (id == 0)
+        return false;
+    // The window asks for static gravity: the window manager puts the inside at the corner.
+    const uint32_t values[] = {static_cast<uint32_t>(corner.x()), static_cast<uint32_t>(corner.y())};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+    return true;
 }

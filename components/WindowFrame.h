@@ -2,6 +2,10 @@
 // (close button only) and the stay-on-top state.
 #pragma once
 
+#include <QPoint>
+
+#include <optional>
+
 class QWidget;
 
 // A window the window manager frames and stacks: a top-level window or dialog shown on the
@@ -20,3 +24,13 @@ void RequestCloseButtonOnly(QWidget& window);
 // the state with it; a shown one asks for it. Nothing happens off X11, nor without a window
 // manager, where nothing keeps any window above another.
 void RequestKeptAbove(QWidget& window, bool above);
+
+// Where the inside of the shown Window is on the screen, asked of the window system itself:
+// while a window opens, the toolkit's own idea of it may lag behind what the window manager
+// did. Nothing off X11 or before the window exists.
+std::optional<QPoint> ClientOnScreen(const QWidget& window);
+
+// Asks the window system to put the inside of the shown Window at Corner (the window manager
+// keeps the frame around it), also when the toolkit believes it is there already. False off
+// X11, where the caller moves the window itself.
+bool MoveClientTo(QWidget& window, const QPoint& corner);

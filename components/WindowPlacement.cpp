@@ -9,10 +9,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,6 +52,22 @@ const QWidget* Anchor(const QWidget& window, const QWidget* owner)
     return owner;
 }
 
+// The frame of a shown window as the window system has it now; the toolkit's own idea of
+// where a window is may lag behind the window manager's last move.
+QRect FrameOnScreen(const QWidget& window)
+{
+    QRect frame = window.frameGeometry();
+    const QWindow* handle = window.windowHandle();
+    if (const std::optional<QPoint> client = ClientOnScreen(window); client && handle != nullptr) {
+        const QMargins margins = handle->frameMargins();
+        frame.moveTopLeft(*client - QPoint(margins.left(), margins.top()));
+    }
+    return frame;
+}
+
+// The inside's top-left corner PlaceOnOwner chose for the window's current showing.
+constexpr char kPlacedAt[] = "lexoraPlacedAt";
+
 }  // namespace
 
 QPoint CornerInside(const QPoint& corner, const QSize& size, const QRect& area)
@@ -81,17 +100,25 @@ void PlaceOnOwner(QWidget& window, const QWidget* owner)
     }
 
     QRect outer(QPoint(0, 0), QSize(size.width() + frameWidth, size.height() + frameHeight));
-    outer.moveCenter(onOwner ? owner->frameGeometry().center() : area.center());
+    outer.moveCenter(onOwner ? FrameOnScreen(*owner).center() : area.center());
     outer.moveTopLeft(CornerInside(outer.topLeft(), outer.size(), area));
     // Placed by its client area: before the window is first shown the window system does not
-    // know its frame, and would put the frame's corner where the client's belongs.
-    window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size));
+    // know its frame, and would put the frame's corner where the client's belongs. Given
+    // before the window is mapped, the place goes to the window manager with the window.
+    const QPoint corner = outer.topLeft() + QPoint(frame.left(), frame.top());
+    window.setGeometry(QRect(corner, size));
+    window.setProperty(kPlacedAt, corner);
 }
 
 namespace {
 
 // A window counts as opened from its show until it has been on the screen this long.
 constexpr qint64 kOpeningMs = 2000;
+// How often an opening window is looked at besides its own events: a move the toolkit asked
+// for from a position it had not yet caught up with may bring it no event at all.
+constexpr int kLookMs = 100;
+// Put back no more often than this per showing, so that a window manager that insists wins.
+constexpr int kMaxReturns = 5;
 
 class TTitleBarsInside final : public QObject {
 public:
@@ -99,23 +126,39 @@ public:
         : QObject(&main),
           main_(&main)
     {
+        look_.setInterval(kLookMs);
+        connect(&look_, &QTimer::timeout, this, [this] {
+            for (TOpening& o : std::vector<TOpening>(opening_))
+                if (o.Window != nullptr)
+                    Check(o.Window.data(), false);
+            Forget();
+        });
         qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Every event of the program passes here: the three that matter are picked out first.
+        // Every event of the program passes here: the four that matter are picked out first.
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Expose && type != QEvent::Move)
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Expose && type != QEvent::Move)
             return false;
-        if (type == QEvent::Show) {
-            if (watched->isWidgetType() && !event->spontaneous() && Checked(*static_cast<QWidget*>(watched)))
-                Arm(*static_cast<QWidget*>(watched));
+        if (type == QEvent::Show || type == QEvent::Hide) {
+            if (!watched->isWidgetType() || event->spontaneous() || !static_cast<QWidget*>(watched)->isWindow())
+                return false;
+            auto* w = static_cast<QWidget*>(watched);
+            if (type == QEvent::Hide) {
+                w->setProperty(kPlacedAt, QVariant());  // the place was for that showing
+                for (TOpening& o : opening_)
+                    if (o.Window.data() == w)
+                        o.Window = nullptr;
+            } else if (Checked(*w)) {
+                Arm(*w);
+            }
             return false;
         }
         for (TOpening& o : opening_)
             if (o.Window != nullptr && (watched == o.Window->windowHandle() || watched == o.Window.data())) {
-                Check(o, type == QEvent::Expose);
+                Check(o.Window.data(), type == QEvent::Expose);
                 break;
             }
         return false;
@@ -125,6 +168,7 @@ private:
     struct TOpening {
         QPointer<QWidget> Window;
         QElapsedTimer Since;  // started once the window is on the screen
+        int Returns = 0;
     };
 
     // A framed window the user works in, other than the main window (which keeps its own place).
@@ -136,41 +180,72 @@ private:
     void Arm(QWidget& w)
     {
         std::erase_if(opening_, [&w](const TOpening& o) { return o.Window.isNull() || o.Window.data() == &w; });
-        opening_.push_back(TOpening{&w, {}});
+        opening_.push_back(TOpening{&w, {}, 0});
+        look_.start();
     }
 
-    void Check(TOpening& o, bool exposed)
+    void Forget()
     {
-        QWidget& w = *o.Window;
+        std::erase_if(opening_, [](const TOpening& o) { return o.Window.isNull(); });
+        if (opening_.empty())
+            look_.stop();
+    }
+
+    // Looked up afresh: a check may show a message that opens another window meanwhile.
+    TOpening* Find(const QWidget* w)
+    {
+        for (TOpening& o : opening_)
+            if (o.Window.data() == w)
+                return &o;
+        return nullptr;
+    }
+
+    void Check(QWidget* window, bool exposed)
+    {
+        TOpening* o = Find(window);
+        if (o == nullptr)
+            return;
+        QWidget& w = *window;
         QWindow* handle = w.windowHandle();
-        if (handle == nullptr || !handle->isExposed())
+        if (handle == nullptr || !handle->isExposed() || !w.isVisible())
             return;
-        if (exposed && !o.Since.isValid())
-            o.Since.start();
-        if (!o.Since.isValid())
+        if (exposed && !o->Since.isValid())
+            o->Since.start();
+        if (!o->Since.isValid())
             return;
-        if (o.Since.elapsed() > kOpeningMs) {
-            o.Window = nullptr;  // opened: from now on where it is is the user's choice
+        if (o->Since.elapsed() > kOpeningMs) {
+            o->Window = nullptr;  // opened: from now on where it is is the user's choice
             return;
         }
         if (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
             return;
         QScreen* screen = handle->screen();
-        if (screen == nullptr)
+        if (screen == nullptr || o->Returns >= kMaxReturns)
             return;
-        // The frame as the window manager drew it, read from the window system: the widget's
-        // own idea of it may not have caught up yet.
-        const QRect area = screen->availableGeometry();
-        const QRect frame = handle->frameGeometry();
-        const QPoint corner = CornerInside(frame.topLeft(), frame.size(), area);
-        if (corner == frame.topLeft())
-            return;
+        // Where the window is, read from the window system: the toolkit's own idea of it may
+        // not have caught up yet, and a move it makes from such a stale position lands there.
         const QMargins margins = handle->frameMargins();
-        w.setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), w.size()));
+        const QPoint inset(margins.left(), margins.top());
+        const std::optional<QPoint> onScreen = ClientOnScreen(w);
+        const QPoint client = onScreen.value_or(handle->geometry().topLeft());
+        // Back where it was placed (else where it is), the frame inside the work area.
+        const QVariant placed = w.property(kPlacedAt);
+        const QPoint wanted = placed.isValid() ? placed.toPoint() : client;
+        const QSize frameSize = handle->frameGeometry().size();
+        const QPoint corner = CornerInside(wanted - inset, frameSize, screen->availableGeometry()) + inset;
+        if (corner == client)
+            return;
+        ++o->Returns;
+        // A window placed here asked for its inside's position (static gravity): the window
+        // system is asked directly, as the toolkit may believe it is there already.
+        if (placed.isValid() && onScreen && MoveClientTo(w, corner))
+            return;
+        w.setGeometry(QRect(corner, w.size()));
     }
 
     QPointer<QWidget> main_;
     std::vector<TOpening> opening_;
+    QTimer look_;
 };
 
 }  // namespace

@@ -6,9 +6,133 @@
 # The build folders build/ and build-asan/ are used as they are; a missing one is configured
 # first, and both are brought up to date before the rounds start. Each round's ctest output
 # stays in build*/stress-round<n>.log.
+#   scripts/stress-tests.sh placement [openings]        (default 300)
+# opens the settings window of the real program that many times by its keys (Ctrl+P, Escape;
+# every fifth time after a second start reversed the direction) under openbox with a tray on
+# a screen of its own, 1280x800, with "Always on top" and "Transparent when inactive" on and
+# every core busy (on display :90 or the next free one; STRESS_DISPLAY picks another start),
+# and counts the openings where the window was ever seen anywhere but
+# centred on the main window. Exits non-zero when there was one.
 set -euo pipefail
 export CMAKE_COLOR_DIAGNOSTICS=OFF
 cd "$(dirname "$0")/.."
+
+# The settings window's openings (see above). What it starts is ended on exit.
+pids=()
+placement_home=""
+stress_placement() {
+  local openings=${1:-300}
+  if ! [[ "$openings" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 placement [openings]" >&2
+    exit 2
+  fi
+  local tool
+  for tool in Xvfb openbox trayer xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
+  done
+  echo "== building the program and its sample folder"
+  [[ -f build/CMakeCache.txt ]] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target LexoraApp sample_folder >/dev/null
+
+  local home display=${STRESS_DISPLAY:-90}
+  home=$(mktemp -d "${TMPDIR:-/tmp}/lexora-placement.XXXXXX")
+  while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+  placement_home=$home
+  trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$placement_home"' EXIT
+  Xvfb ":$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=":$display" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
+  mkdir -p "$XDG_CONFIG_HOME/Lexora" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  # Never another's screen: the server on the display must be the one started here.
+  if [[ "$(tr -d ' ' <"/tmp/.X$display-lock" 2>/dev/null)" != "${pids[0]}" ]]; then
+    echo "no screen of its own on :$display" >&2
+    exit 1
+  fi
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  trayer --edge top --align right --widthtype pixel --width 120 --height 32 --transparent false >/dev/null 2>&1 &
+  pids+=($!)
+  printf '[Software]\nTavorSoft\\LexoraXP\\StayOnTop=dword:00000001\nTavorSoft\\LexoraXP\\Transparent=dword:00000001\nTavorSoft\\LexoraXP\\UpdEnbl=dword:00000000\nTavorSoft\\LexoraXP\\Left=dword:00000140\nTavorSoft\\LexoraXP\\Top=dword:000000a0\n' \
+    >"$XDG_CONFIG_HOME/Lexora/LexoraXP.conf"
+  sleep 1
+  build/program/LexoraApp >"$home/program.log" 2>&1 &
+  pids+=($!)
+  # The main window: the program's first visible window that is not its tray icon.
+  local main="" id
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --classname LexoraApp 2>/dev/null); do
+      if (($(xwininfo -id "$id" | awk '/Width:/{print $2}') > 200)); then
+        main=$id
+        break
+      fi
+    done
+    [[ -n "$main" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$main" ]] || { echo "the program did not show its window" >&2; exit 1; }
+  for ((i = 0; i < $(nproc); ++i)); do
+    bash -c 'while ((SECONDS < 3600)); do :; done' &
+    pids+=($!)
+  done
+
+  # The centre of a window's frame, as the X server and the window manager have it.
+  centre() {
+    local x y w h ext
+    read -r x y w h < <(xwininfo -id "$1" 2>/dev/null |
+      awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
+    echo $(((x - l) * 2 + l + w + r)) $(((y - t) * 2 + t + h + b))  # twice the centre: no rounding
+  }
+  local k bad=0 form seen at want
+  echo "== $openings openings with $(nproc) busy loops beside them"
+  for ((k = 1; k <= openings; ++k)); do
+    if ((k % 5 == 0)); then
+      build/program/LexoraApp --reverse-direction >/dev/null 2>&1 || true
+    fi
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+    xdotool key ctrl+p
+    form=""
+    for _ in $(seq 400); do
+      form=$(xdotool search --onlyvisible --name '^Settings' 2>/dev/null | head -n1) && [[ -n "$form" ]] && break
+      sleep 0.025
+    done
+    if [[ -z "$form" ]]; then
+      echo "opening $k: the window did not open"
+      bad=$((bad + 1))
+      continue
+    fi
+    want=$(centre "$main")
+    seen=""
+    for _ in $(seq 30); do  # its first one and a half seconds
+      at=$(centre "$form")
+      [[ " $seen " == *" ${at/ /,} "* ]] || seen="$seen ${at/ /,}"
+      sleep 0.05
+    done
+    read -r wx wy <<<"$want"
+    for at in $seen; do
+      IFS=, read -r ax ay <<<"$at"
+      if (((ax - wx) ** 2 > 16 || (ay - wy) ** 2 > 16)); then
+        echo "opening $k: frame centre seen at $((ax / 2)),$((ay / 2)), main window's at $((wx / 2)),$((wy / 2))"
+        bad=$((bad + 1))
+        break
+      fi
+    done
+    xdotool key Escape
+    for _ in $(seq 400); do
+      xdotool search --onlyvisible --name '^Settings' >/dev/null 2>&1 || break
+      sleep 0.025
+    done
+  done
+  echo "== $bad of $openings openings not centred on the main window"
+  ((bad == 0))
+}
+
+if [[ "${1:-}" == placement ]]; then
+  stress_placement "${@:2}"
+  exit
+fi
 
 rounds=${1:-3}
 if ! [[ "$rounds" =~ ^[1-9][0-9]*$ ]]; then

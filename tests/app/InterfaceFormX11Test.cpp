@@ -2,7 +2,8 @@
 // gets the room it asks for, no button caption runs to its edge, the names of source languages
 // and dictionaries stand whole, and no two controls overlap. With LEXORA_SCREENSHOTS set to a
 // folder, a picture of every page goes there. Under a window manager, real Escape keys close
-// the window from a shortcut box and then hide the main window.
+// the window from a shortcut box and then hide the main window, and the window opens centred
+// on the main window every time, on a busy machine, whatever moves it as it opens.
 #include "app/InterfaceForm.h"
 #include "app/InterfaceLanguage.h"
 #include "app/mainwindow/LexDictionary.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +31,11 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace MainWindowTest;
 using namespace SettingsTest;
@@ -99,6 +106,62 @@ bool Active(QWidget* window)
         },
         60000);
 }
+
+// Where the inside of a window is on the screen, as the X server has it.
+QPoint ClientOnScreen(const QWidget& w)
+{
+    QProcess info;
+    info.start("xwininfo", {"-id", QString::number(w.windowHandle()->winId())});
+    info.waitForFinished(60000);
+    QPoint at(-10000, -10000);
+    for (const QString& line : QString::fromLatin1(info.readAllStandardOutput()).split('\n')) {
+        if (line.contains("Absolute upper-left X:"))
+            at.setX(line.section(':', 1).trimmed().toInt());
+        else if (line.contains("Absolute upper-left Y:"))
+            at.setY(line.section(':', 1).trimmed().toInt());
+    }
+    return at;
+}
+
+// The inside's top-left corner that centres Form's frame on Main's frame.
+QPoint CentredOn(const QWidget& main, const QWidget& form)
+{
+    const QMargins m = form.windowHandle()->frameMargins();
+    const QMargins mm = main.windowHandle()->frameMargins();
+    const QRect mainFrame(ClientOnScreen(main) - QPoint(mm.left(), mm.top()),
+                          main.windowHandle()->frameGeometry().size());
+    QRect frame(QPoint(), form.windowHandle()->frameGeometry().size());
+    frame.moveCenter(mainFrame.center());
+    return frame.topLeft() + QPoint(m.left(), m.top());
+}
+
+// Within rounding of each other (a frame's centre falls between two pixels).
+bool Near(const QPoint& a, const QPoint& b)
+{
+    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
+}
+
+// Every core kept busy while the object lives (and two minutes at most).
+class TBusyCores {
+public:
+    TBusyCores()
+    {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+            auto& p = *loops_.emplace_back(std::make_unique<QProcess>());
+            p.start("bash", {"-c", "while ((SECONDS < 120)); do :; done"});
+        }
+    }
+    ~TBusyCores()
+    {
+        for (auto& p : loops_) {
+            p->kill();
+            p->waitForFinished(60000);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
 
 TTestDictionary Renamed(TTestDictionary d, const std::string& file, const std::string& pair, const std::string& kind)
 {
@@ -201,23 +264,77 @@ TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcu
     EXPECT_EQ(main.CurrentDictionaryFile, direction);
 }
 
-TEST_F(InterfaceFormOpenbox, OpensCentredOnTheMainWindowAndAMoveOutOfTheWorkAreaAsItOpensIsUndone)
+// Openings of the settings window by its keys, with the main window on top and transparent
+// when inactive, on a busy machine. In all but every third opening something moves the
+// window as it opens, at a different moment each time: a late request from the position the
+// toolkit had before the window manager's answer came (the inside at the screen's corner),
+// or a move by another program, as a window manager's own placement would be. Each time the window opens centred on the
+// main window (the place goes to the window manager before the window is mapped) and is put
+// back there.
+class InterfaceFormBusyOpenbox : public InterfaceFormOpenbox {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::StoreSettings([](TSettings& s) {
+            s.StayOnTop = true;
+            s.Transparent = true;
+            s.UpdEnbl = false;  // no update check from the network
+        });
+        tray = std::make_unique<TestSupport::TTrayer>();
+        InterfaceFormOpenbox::SetUp();
+    }
+
+    std::unique_ptr<TestSupport::TTrayer> tray;
+};
+
+TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMovesItAsItOpens)
 {
     TfLexDictionary& main = *window;
-    QRect opened, frame, area;
-    TestSupport::AnswerNextModal([&](QWidget* modal) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
-        opened = modal->windowHandle()->frameGeometry();
-        area = modal->screen()->availableGeometry();
-        // What a late request from a stale position does: the inside of the window at the
-        // corner of the screen, the title bar above it. The window manager honours it.
-        modal->windowHandle()->setGeometry(QRect(area.topLeft(), modal->size()));
-        QTest::qWaitFor([&] { return area.contains(modal->windowHandle()->frameGeometry()); }, 10000);
-        frame = modal->windowHandle()->frameGeometry();
-        QTest::mouseClick(modal->findChild<QPushButton*>("bCance"), Qt::LeftButton);
-    });
-    main.aInterfaceForm->trigger();
-    EXPECT_LE((opened.center() - main.windowHandle()->frameGeometry().center()).manhattanLength(), 2);
-    ASSERT_FALSE(frame.isEmpty());
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    ASSERT_TRUE(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const TBusyCores busy;
+    constexpr int kOpenings = 24;
+    QStringList wrong;
+    for (int k = 0; k < kOpenings; ++k) {
+        ASSERT_TRUE(Active(&main)) << "opening " << k;
+        bool closed = false;
+        TestSupport::AnswerNextModal([&](QWidget* form) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            const QPoint centred = CentredOn(main, *form);
+            const QString hints = [&] {
+                QProcess p;
+                p.start("xprop", {"-id", QString::number(form->windowHandle()->winId()), "WM_NORMAL_HINTS"});
+                p.waitForFinished(60000);
+                return QString::fromLatin1(p.readAllStandardOutput());
+            }();
+            const QRegularExpression given("specified location: (-?\\d+), (-?\\d+)");
+            const QRegularExpressionMatch place = given.match(hints);
+            if (!place.hasMatch() || !Near(QPoint(place.captured(1).toInt(), place.captured(2).toInt()), centred))
+                wrong << QString("%1: not given before mapping: %2").arg(k).arg(hints.simplified());
+            if (k % 3 != 0) {
+                QTest::qWait(k * 37 % 500);
+                if (k % 3 == 1)
+                    form->windowHandle()->setGeometry(QRect(QPoint(0, 0), form->size()));
+                else
+                    TestSupport::XDo({"windowmove", QString::number(form->windowHandle()->winId()), "0", "0"});
+            }
+            const bool back = QTest::qWaitFor([&] { return Near(ClientOnScreen(*form), centred); }, 5000);
+            QTest::qWait(300);
+            const QPoint at = ClientOnScreen(*form);
+            if (!back || !Near(at, centred))
+                wrong << QString("%1: at %2,%3, not %4,%5")
+                             .arg(k)
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(centred.x())
+                             .arg(centred.y());
+            ASSERT_TRUE(Active(form));
+            TestSupport::XDo({"key", "Escape"});
+            closed = QTest::qWaitFor([&] { return !form->isVisible(); }, 30000);
+            if (!closed)
+                form->close();
+        });
+        TestSupport::XDo({"key", "ctrl+p"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 90000)) << "opening " << k;
+    }
+    EXPECT_EQ(wrong.join("; ").toStdString(), "");
 }
