@@ -5,15 +5,13 @@
 #include "platform/SafeFile.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/qt/Registry.h"
+#include "tests/support/KilledWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,39 +34,6 @@ mode_t ModeOf(const fs::path& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000;
-}
-
-// Runs Writes in a child process and kills it (SIGKILL) once they are under way, as a crash
-// would; false when the child did not get there within 30 s.
-template <typename F> bool KillInTheMiddle(F&& writes)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        try {
-            writes([&] {
-                if (::write(fds[1], "r", 1) != 1)
-                    ::_exit(1);
-                for (;;)
-                    ::pause();
-            });
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    ::close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    const bool reached = child > 0 && ::poll(&p, 1, 30000) == 1 && ::read(fds[0], &c, 1) == 1;
-    ::close(fds[0]);
-    if (child > 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    return reached;
 }
 
 struct TEnvironment {
@@ -99,7 +64,7 @@ TEST(LeftoverTemporaries, TheStartRemovesWhatKilledWritersLeftButNotWhatAWriterH
         fs::create_directories(f);
     const TEnvironment environment((program / "config").string());
 
-    ASSERT_TRUE(KillInTheMiddle([&](auto&& stop) {
+    TestFiles::TKilledWriter writer([&](auto&& stop) {
         // The settings in the middle of a batch of writes (a proxy password among them), and a
         // safe write in each folder.
         TRegistry settings;
@@ -111,7 +76,9 @@ TEST(LeftoverTemporaries, TheStartRemovesWhatKilledWritersLeftButNotWhatAWriterH
             files.back()->Write(std::string(2u << 20, 'x'));
         }
         stop();
-    }));
+    });
+    ASSERT_TRUE(writer.WaitUntilWriting());
+    writer.Kill();
     for (const fs::path& f : folders)
         ASSERT_GT(TemporariesIn(f), 0u) << f;
     Platform::TSafeFile working(program / "Data/DICTIONARYS.DNT");

@@ -6,14 +6,12 @@
 #include "platform/SafeFile.h"
 #include "platform/TemporaryFiles.h"
 #include "tests/platform/CabinetTestSupport.h"
+#include "tests/support/KilledWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -45,65 +43,19 @@ std::string Read(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A child process that stops in the middle of writing Target (a safe write with megabytes on
-// the disk already, and a temporary folder with a file in it, as the sound copy makes); it
-// waits there until killed.
-class TWriter {
-public:
-    explicit TWriter(const std::string& target)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            try {
-                Platform::TSafeFile file{fs::path(target)};
-                file.Write(std::string(3u << 20, 'n'));
-                const Platform::TFileDescriptor folder(::open(fs::path(target).parent_path().c_str(), O_RDONLY));
-                const Platform::TTemporary copy = Platform::CreateTemporaryFolder(folder.Get(), "SOUNDS_T", 0777);
-                const Platform::TFileDescriptor inside(::openat(copy.Fd.Get(), "1.snd", O_WRONLY | O_CREAT, 0666));
-                if (::write(fds[1], "r", 1) != 1)
-                    ::_exit(1);
-                for (;;)
-                    ::pause();
-            } catch (...) {
-                ::_exit(1);
-            }
-        }
-        ::close(fds[1]);
-        ready_ = fds[0];
-    }
-    ~TWriter()
-    {
-        Kill();
-        if (ready_ >= 0)
-            ::close(ready_);
-    }
-    TWriter(const TWriter&) = delete;
-    TWriter& operator=(const TWriter&) = delete;
-
-    // Whether the child reached the middle of its write (at most 30 s).
-    bool WaitUntilWriting()
-    {
-        pollfd p{ready_, POLLIN, 0};
-        char c = 0;
-        return pid_ > 0 && ::poll(&p, 1, 30000) == 1 && ::read(ready_, &c, 1) == 1;
-    }
-    void Kill()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int ready_ = -1;
-};
+// A child process that stops in the middle of writing Target: a safe write with megabytes on
+// the disk already, and a temporary folder with a file in it, as the sound copy makes.
+TestFiles::TKilledWriter Writer(const std::string& target)
+{
+    return TestFiles::TKilledWriter([target](auto&& stop) {
+        Platform::TSafeFile file{fs::path(target)};
+        file.Write(std::string(3u << 20, 'n'));
+        const Platform::TFileDescriptor folder(::open(fs::path(target).parent_path().c_str(), O_RDONLY));
+        const Platform::TTemporary copy = Platform::CreateTemporaryFolder(folder.Get(), "SOUNDS_T", 0777);
+        const Platform::TFileDescriptor inside(::openat(copy.Fd.Get(), "1.snd", O_WRONLY | O_CREAT, 0666));
+        stop();
+    });
+}
 
 TEST(LeftoverTemporaries, AKilledWriterLeavesNothingAfterTheCleanupAWriterAtWorkKeepsItsOwn)
 {
@@ -114,8 +66,8 @@ TEST(LeftoverTemporaries, AKilledWriterLeavesNothingAfterTheCleanupAWriterAtWork
     std::ofstream(dir / "list.lst.part") << "mine";
     std::ofstream(dir / ".list.lst.abcdefgh.lexora-tmp.txt") << "mine";
 
-    TWriter killed(dir / "list.lst");
-    TWriter working(dir / "list.lst");
+    TestFiles::TKilledWriter killed = Writer(dir / "list.lst");
+    TestFiles::TKilledWriter working = Writer(dir / "list.lst");
     ASSERT_TRUE(killed.WaitUntilWriting());
     ASSERT_TRUE(working.WaitUntilWriting());
     ASSERT_EQ(TemporariesIn(dir.Path()), 4u);
