@@ -73,6 +73,20 @@ protected:
             w << window->WordsModel->Word(i);
         return w;
     }
+    // Deletes the word shown, answering Yes; the number of messages that came after (each OK'd).
+    int DeleteAnsweringYes()
+    {
+        int messages = 0;
+        TestSupport::AnswerNextModal([&](QWidget* confirm) {
+            TestSupport::AnswerNextModal([&](QWidget* error) {
+                ++messages;
+                QTest::mouseClick(error->findChild<QAbstractButton*>("bOk"), Qt::LeftButton);
+            });
+            QTest::mouseClick(confirm->findChild<QAbstractButton*>("bYes"), Qt::LeftButton);
+        });
+        window->miDeleteWord->trigger();
+        return messages;
+    }
     std::u16string UserWordsOf(char16_t letter)
     {
         std::u16string text;
@@ -144,16 +158,7 @@ TEST_F(MainWindowWordCommands, ADeleteThatCannotBeWrittenIsReportedAndKeepsTheWo
     Look("aardvark");
     // No room for the rewrite: it fails as on a full disk.
     const TestFiles::TFileSizeLimit limit(100);
-    int messages = 0;
-    TestSupport::AnswerNextModal([&](QWidget* confirm) {
-        TestSupport::AnswerNextModal([&](QWidget* error) {
-            ++messages;
-            QTest::mouseClick(error->findChild<QAbstractButton*>("bOk"), Qt::LeftButton);
-        });
-        QTest::mouseClick(confirm->findChild<QAbstractButton*>("bYes"), Qt::LeftButton);
-    });
-    window->miDeleteWord->trigger();
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(DeleteAnsweringYes(), 1);
     EXPECT_TRUE(TestSupport::LastModalText().contains(QFileInfo(userWords).fileName()));
     EXPECT_TRUE(Words().contains("aardvark"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -176,16 +181,7 @@ TEST_F(MainWindowWordCommands, AWordAnotherProgramDeletedIsReportedAndTheListSho
 
     // "ant" is gone from the file: the delete says so, changes nothing and shows the words
     // as they are now.
-    int messages = 0;
-    TestSupport::AnswerNextModal([&](QWidget* confirm) {
-        TestSupport::AnswerNextModal([&](QWidget* error) {
-            ++messages;
-            QTest::mouseClick(error->findChild<QAbstractButton*>("bOk"), Qt::LeftButton);
-        });
-        QTest::mouseClick(confirm->findChild<QAbstractButton*>("bYes"), Qt::LeftButton);
-    });
-    window->miDeleteWord->trigger();
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(DeleteAnsweringYes(), 1);
     EXPECT_TRUE(TestSupport::LastModalText().contains("could not be saved"))
         << TestSupport::LastModalText().toStdString();
     EXPECT_EQ(Words(), (QStringList{"apple", "arm", "axe"}));
