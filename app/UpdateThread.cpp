@@ -60,18 +60,18 @@ public:
                 Platform::CreateTemporaryFileFor(path_, Platform::NewFileMode(Platform::TFileAccess::Shared));
             path_ = file.Name;
             lock_.Reset(::dup(file.Fd.Get()));  // held until the part is renamed or removed
-            fd_ = file.Fd.Release();
+            fd_ = std::move(file.Fd);
         } catch (const std::system_error& e) {
             error_ = e.code().value();
         }
-        return fd_ >= 0;
+        return fd_.Valid();
     }
     const std::string& Path() const { return path_; }
     // False (and Error() set) when the bytes cannot all be written: a full disk, a size limit.
     bool Write(const char* data, std::size_t size)
     {
         while (size > 0 && error_ == 0) {
-            const ssize_t n = ::write(fd_, data, size);
+            const ssize_t n = ::write(fd_.Get(), data, size);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -86,13 +86,13 @@ public:
     // Syncs and closes; false when either fails.
     bool Close()
     {
-        if (fd_ < 0)
+        if (!fd_.Valid())
             return error_ == 0;
-        if (error_ == 0 && ::fsync(fd_) != 0)
+        if (error_ == 0 && ::fsync(fd_.Get()) != 0)
             error_ = errno;
-        if (::close(fd_) != 0 && error_ == 0)
-            error_ = errno;
-        fd_ = -1;
+        const int closed = fd_.Close();
+        if (error_ == 0)
+            error_ = closed;
         return error_ == 0;
     }
     int Error() const { return error_; }
@@ -100,7 +100,7 @@ public:
 private:
     std::string path_;
     Platform::TFileDescriptor lock_;
-    int fd_ = -1;
+    Platform::TFileDescriptor fd_;
     int error_ = 0;
 };
 

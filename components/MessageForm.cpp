@@ -39,20 +39,6 @@ constexpr int kBottomMargin = 15;
 constexpr int kRightMargin = kFormWidth - kTextLeft - kTextWidth;
 constexpr int kWidthStep = 40;
 
-// The frame the window manager will draw around the form: the owner's frame, else room for
-// a usual title bar and border.
-QMargins FrameReserve(const QWidget* owner)
-{
-    if (owner != nullptr && owner->window()->isVisible()) {
-        const QWidget* w = owner->window();
-        const QRect f = w->frameGeometry();
-        const QRect g = w->geometry();
-        if (f != g)
-            return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-    }
-    return {8, 30, 8, 8};
-}
-
 // Text where each word wider than Width may break anywhere (a long file name), by a zero-width
 // space after each of its characters.
 QString BreakableText(const QString& text, const QFontMetrics& metrics, int width)
@@ -207,7 +193,11 @@ void TfMessage::FitToText()
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
-    const QMargins frame = FrameReserve(parentWidget());
+    // The frame the window manager will draw, else room for a usual title bar and border.
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    QMargins frame = FrameMargins(*this, owner);
+    if (frame.isNull())
+        frame = {8, 30, 8, 8};
     const int maxWidth = std::max(kTextWidth, area.width() - frame.left() - frame.right() - kTextLeft - kRightMargin);
     const int maxHeight =
         std::max(kTextHeight, area.height() - frame.top() - frame.bottom() - kTextTop - kButtonHeight - kBottomMargin);

@@ -20,22 +20,6 @@
 
 namespace {
 
-// The frame the window manager draws around a window. Before a window is first shown its
-// frame is unknown: the owner's frame (drawn by the same window manager) stands in for it.
-QMargins FrameOf(const QWidget& window, const QWidget* owner)
-{
-    const auto margins = [](const QWidget& w) {
-        const QRect f = w.frameGeometry();
-        const QRect g = w.geometry();
-        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    };
-    if (window.testAttribute(Qt::WA_WState_Created) && window.frameGeometry() != window.geometry())
-        return margins(window);
-    if (owner != nullptr && owner->isVisible())
-        return margins(*owner);
-    return {};
-}
-
 // Where the window opens over: the owner, or the owner's own window the user works in (a
 // learning window over the main window that asks for a message) when that one is active.
 const QWidget* Anchor(const QWidget& window, const QWidget* owner)
@@ -70,6 +54,20 @@ constexpr char kPlacedAt[] = "lexoraPlacedAt";
 
 }  // namespace
 
+QMargins FrameMargins(const QWidget& window, const QWidget* owner)
+{
+    const auto margins = [](const QWidget& w) {
+        const QRect f = w.frameGeometry();
+        const QRect g = w.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    if (window.testAttribute(Qt::WA_WState_Created) && window.frameGeometry() != window.geometry())
+        return margins(window);
+    if (owner != nullptr && owner->isVisible())
+        return margins(*owner);
+    return {};
+}
+
 QPoint CornerInside(const QPoint& corner, const QSize& size, const QRect& area)
 {
     return QPoint(std::max(area.left(), std::min(corner.x(), area.right() + 1 - size.width())),
@@ -84,7 +82,7 @@ void PlaceOnOwner(QWidget& window, const QWidget* owner)
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
-    const QMargins frame = FrameOf(window, onOwner ? owner : nullptr);
+    const QMargins frame = FrameMargins(window, onOwner ? owner : nullptr);
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
 

@@ -2,10 +2,15 @@
 // (and so their title bar) inside the screen's work area.
 #pragma once
 
+class QMargins;
 class QPoint;
 class QRect;
 class QSize;
 class QWidget;
+
+// The frame the window manager draws around Window: its own once it has one, before that its
+// Owner's (drawn by the same window manager); none when neither is known.
+QMargins FrameMargins(const QWidget& window, const QWidget* owner);
 
 // Moves Window (a top-level widget, shown or not) so that its frame is centred on Owner's
 // frame (or on the active window of Owner's own that covers it) and lies inside the screen's

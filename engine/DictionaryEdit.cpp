@@ -12,7 +12,6 @@
 #include <numeric>
 #include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 namespace Dictionary {
 
@@ -160,29 +159,22 @@ TRewriteLock::TRewriteLock(const std::string& file)
     std::filesystem::path folder = std::filesystem::path(file).parent_path();
     if (folder.empty())
         folder = ".";
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
+    folder_.Reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_.Valid())
         return;  // the rewrite itself will tell whether the folder can be used
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(folder_.Get(), LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         if (err == EINTR)
             continue;
         if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd_);
-            fd_ = -1;
+            folder_.Reset();
             if (err == EWOULDBLOCK)
                 throw EDictionaryIOError(err, "\"" + file + "\" is being changed by another program");
             return;  // no advisory locks here (a network file system): as without a lock
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-}
-
-TRewriteLock::~TRewriteLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_);  // closing the last descriptor releases the lock
 }
 
 TEditImage EmptyUserWordsImage()

@@ -6,6 +6,7 @@
 #include "engine/Dictionary.h"
 #include "engine/DictionaryFormat.h"
 #include "engine/DictionaryIO.h"
+#include "platform/FileDescriptor.h"
 #include "platform/SafeFile.h"
 
 #include <array>
@@ -52,12 +53,9 @@ struct TEditImage {
 class TRewriteLock {
 public:
     explicit TRewriteLock(const std::string& file);
-    ~TRewriteLock();
-    TRewriteLock(const TRewriteLock&) = delete;
-    TRewriteLock& operator=(const TRewriteLock&) = delete;
 
 private:
-    int fd_ = -1;
+    Platform::TFileDescriptor folder_;  // closing it releases the lock
 };
 
 constexpr std::int64_t kAppendedPlace = std::numeric_limits<std::int64_t>::max();

@@ -267,6 +267,8 @@ public:
     void lbWordsClick();
     void UpdateWordCommands(bool isUserWord);
     void ShowArticle(const std::string& article);
+    // Empties the article pane; the word it showed is no longer the one spoken either.
+    void ClearArticle();
 
     // --- choice and reversal
     void FillDirections();

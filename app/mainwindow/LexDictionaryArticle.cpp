@@ -122,6 +122,13 @@ bool TfLexDictionary::ShowArticleOnce(std::int32_t index, bool userWord, bool ab
     return true;
 }
 
+void TfLexDictionary::ClearArticle()
+{
+    reDescription->clear();
+    SoundWordIndex = -1;
+    SoundBlock = -1;
+}
+
 void TfLexDictionary::ShowArticle(const std::string& article)
 {
     if (article.rfind("{\\rtf", 0) == 0) {

@@ -337,10 +337,7 @@ void TfLexDictionary::lbListKeyDown(int key)
         if (lbList->currentRow() >= 0) {
             lbListClick();
         } else {
-            // The deleted word's sound goes with its article: nothing is left to speak.
-            reDescription->clear();
-            SoundWordIndex = -1;
-            SoundBlock = -1;
+            ClearArticle();  // the deleted word's sound goes with its article
         }
     });
 }

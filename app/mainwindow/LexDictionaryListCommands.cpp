@@ -195,10 +195,7 @@ void TfLexDictionary::bDelItemClick()
     else
         ShowListWriteError();
     ShowStoreWords(*this);
-    // No entry is shown now, so none is spoken either.
-    reDescription->clear();
-    SoundWordIndex = -1;
-    SoundBlock = -1;
+    ClearArticle();
 }
 
 void TfLexDictionary::ToolButton6Click()
@@ -289,9 +286,7 @@ void TfLexDictionary::miImport1Click()
             if (PairOfListFile(target) == CurrentPair(*this)) {
                 LearnDictionary->LoadFromFile(target.toStdString());
                 ShowStoreWords(*this);
-                reDescription->clear();
-                SoundWordIndex = -1;
-                SoundBlock = -1;
+                ClearArticle();
             } else {
                 LearnDictionary->Modified = false;
                 aCloseListExecute();

@@ -282,7 +282,7 @@ bool TfLexDictionary::event(QEvent* e)
     switch (static_cast<int>(e->type())) {
     case LexEvents::InstallDictionary: {
         const QString path = static_cast<LexEvents::TInstallEvent*>(e)->Path;
-        Deferred->Run(this, [this, path] { Guard([&] { WMInstallDictionary(path); }); });
+        Guard([&] { WMInstallDictionary(path); });  // the package queue waits for the modal windows
         return true;
     }
     case LexEvents::RestoreWindow:
