@@ -1,7 +1,5 @@
 #include "decoder/PlayerApi.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -291,7 +289,7 @@ bool Pause(int32_t resume)
             return Refuse();
         const int32_t mode = Mode(player);
         if ((mode == ModePaused && resume != 0) || (mode == ModePlaying && resume == 0))
-            player.pauseToggle.store(1, std::memory_order_release);
+            player.RequestPauseToggle();
         return true;
     });
 }
@@ -345,14 +343,8 @@ bool Stop()
         }
         if (mode != ModePlaying && mode != ModePaused)
             return Refuse();
-        player.stopRequest.store(1, std::memory_order_release);
-        if (mode == ModePaused) {
-            Pause(1);
-            while (Mode(player) == ModePaused) {
-                sched_yield();
-                player.pauseToggle.store(0);
-            }
-        }
+        // The stop request is looked at before the pause: a paused thread wakes and ends.
+        player.RequestStop();
         JoinEndingThread();
         player.ClearRequests();  // a stopped playback takes its requests with it
         player.mode.store(ModeStopped);
@@ -373,8 +365,7 @@ bool Seek(uint32_t ms)
             return Refuse();
         if (Lib().length < 0 || ms > static_cast<uint32_t>(Lib().length))
             return false;
-        player.seekTarget.store(MsToFrame(player, ms));
-        player.seekPending.store(1);
+        player.RequestSeek(MsToFrame(player, ms));
         // The thread has decided to end by itself: the request is taken back unless the thread
         // took it first (then it is carried out).
         if (player.ending.load() != 0 && player.seekPending.exchange(0) != 0)
@@ -454,12 +445,8 @@ void ResetPlayerMode()
 bool SetOutputDevice(int32_t deviceType, const char* fileName)
 {
     return OnPlayer([&](TPlayerObject& player) {
-        if (deviceType == OutputWaveOut || deviceType == OutputWaveOutMapper) {
-            player.outputType = deviceType;
-        } else if (deviceType == OutputWaveFile) {
-            player.outputType = OutputWaveFile;
-            player.outputFileName = fileName != nullptr ? fileName : "";
-        }
+        if (deviceType == OutputWaveOut || deviceType == OutputWaveOutMapper || deviceType == OutputWaveFile)
+            player.SetOutput(deviceType, fileName);
         return true;
     });
 }
@@ -479,9 +466,7 @@ bool SetPriority(int32_t priority)
 bool UseScaleFactor(int32_t use, float factor)
 {
     return OnPlayer([&](TPlayerObject& player) {
-        player.useScaleFactor = use != 0;
-        if (use != 0)
-            player.scaleFactor = factor;
+        player.SetScale(use != 0, factor);
         return true;
     });
 }

@@ -25,13 +25,16 @@
  *   the pointer: a Restart that follows without a Play writes nothing.
  * - A request belongs to its playback: a pause or a seek asked for and not yet carried out
  *   when playback stops, ends or is closed is dropped, never passed on to the next Play.
- * - Stop, Close and deinit wait for the playback thread to end.
+ * - Stop, Close and deinit wait for the playback thread to end. A paused playback sleeps until
+ *   Pause(1), Seek, Stop, Close or deinit wakes it.
  * - The stream callbacks are never called concurrently: OpenProc, SizeProc and the first reads
  *   and seeks on the caller's thread inside Open; RewindProc and reads inside Restart;
  *   CloseProc inside Close, deinit or Open; reads and seeks on the playback thread while it
  *   plays.
  * - A stream callback may call Pause, Seek, Seekable, the getters, SetOutputDevice,
- *   SetPriority, UseScaleFactor and LastError. The exports that open, start, stop or end
+ *   SetPriority, UseScaleFactor and LastError. What SetOutputDevice and UseScaleFactor set there
+ *   (or on the caller's thread meanwhile) is handed over under a lock and taken by the next
+ *   Play; the running playback keeps its output. The exports that open, start, stop or end
  *   (init, deinit, Open, Close, Play, Restart, Stop) are refused there with
  *   SONAREL_ERROR_MODE: they would wait for or release the stream the library is reading.
  *   Inside a callback, LastError reports the exports called there; the caller's code outside

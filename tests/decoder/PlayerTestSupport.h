@@ -137,6 +137,7 @@ struct MemoryStream {
     std::atomic<int> gateStops{0};         // reads that have waited at the gate
     int64_t hookAt = -1;                   // the first read touching this offset calls hook first
     std::function<void()> hook;
+    std::function<void()> onEveryRead;  // called first by every read
     std::atomic<int> opens{0}, closes{0}, rewinds{0}, seeks{0};
 
     void Release() { gate.store(INT64_MAX); }
@@ -169,6 +170,8 @@ struct MemoryStream {
     static void ReadProc(void* user, uint32_t, void* buffer, int32_t count, int32_t* read, uint8_t* ok)
     {
         auto* s = Self<MemoryStream>(user);
+        if (s->onEveryRead)
+            s->onEveryRead();
         if (s->hookAt >= 0 && s->position + count > s->hookAt) {
             s->hookAt = -1;
             s->hook();
