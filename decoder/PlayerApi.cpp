@@ -236,8 +236,9 @@ bool Open(const char* fileName, int32_t useCallbacks, SonarelOpenProc openProc, 
             return false;
         }
         player.PublishHeader();
+        // A live stream may not tell its size: its length is then unknown (-1), which is no error.
         const float total = player.header->TotalDuration(*player.stream);
-        Lib().length = total >= static_cast<float>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(total);
+        Lib().length = total < 0.0f ? -1 : static_cast<int32_t>(total);
         player.endFrame = Lib().length;
         player.startFrame = 0;
         player.mode.store(ModeStopped);
@@ -270,7 +271,8 @@ int32_t Play(uint32_t fromMs, uint32_t toMs, uint8_t* done)
             return 0;
         }
         JoinEndingThread();
-        const uint32_t length = static_cast<uint32_t>(std::max(Lib().length, 0));
+        // An unknown length bounds nothing: the range is taken as asked.
+        const uint32_t length = Lib().length < 0 ? UINT32_MAX : static_cast<uint32_t>(Lib().length);
         int32_t startFrame = player.startFrame;
         if (fromMs != 0 && fromMs < toMs && fromMs < length)
             startFrame = MsToFrame(player, fromMs);
@@ -363,7 +365,8 @@ bool Seek(uint32_t ms)
         const int32_t mode = Mode(player);
         if ((mode != ModePlaying && mode != ModePaused) || !player.header)
             return Refuse();
-        if (Lib().length < 0 || ms > static_cast<uint32_t>(Lib().length))
+        // With an unknown length a jump beyond the end ends playback as a failed jump does.
+        if (Lib().length >= 0 && ms > static_cast<uint32_t>(Lib().length))
             return false;
         player.RequestSeek(MsToFrame(player, ms));
         // The thread has decided to end by itself: the request is taken back unless the thread

@@ -127,6 +127,7 @@ struct MemoryStream {
     std::vector<uint8_t> data;
     int64_t position = 0;
     bool notSeekable = false;
+    bool sizeUnknown = false;  // SizeProc answers -1, as for a live stream
     bool failOpen = false;
     bool failRewind = false;
     bool endless = false;                  // reads go on from the start once the data ends
@@ -226,7 +227,8 @@ struct MemoryStream {
     }
     static void SizeProc(void* user, uint32_t, int32_t* size)
     {
-        *size = static_cast<int32_t>(Self<MemoryStream>(user)->data.size());
+        auto* s = Self<MemoryStream>(user);
+        *size = s->sizeUnknown ? -1 : static_cast<int32_t>(s->data.size());
     }
 
     bool OpenWith(const SonarelApi& api)
