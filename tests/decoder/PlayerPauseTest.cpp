@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <tuple>
 
 #include "PlayerTestSupport.h"
 
@@ -10,20 +11,8 @@ using namespace player_test;
 
 namespace {
 
-struct PauseCase {
-    bool fromFile;  // else the stream callbacks
-    bool toDevice;  // else a WAVE file
-};
-
-void PrintTo(const PauseCase& c, std::ostream* out)
-{
-    *out << (c.fromFile ? "file" : "callbacks") << (c.toDevice ? " to the device" : " to a WAVE file");
-}
-
-std::string CaseName(const ::testing::TestParamInfo<PauseCase>& info)
-{
-    return std::string(info.param.fromFile ? "File" : "Callbacks") + (info.param.toDevice ? "ToDevice" : "ToWaveFile");
-}
+// From a file (else through the stream callbacks), to the sound device (else a WAVE file).
+using PauseCase = std::tuple<bool, bool>;
 
 double ProcessSeconds()
 {
@@ -45,12 +34,12 @@ protected:
         ASSERT_GT(once.size(), 0u) << "test stream missing";
         for (int i = 0; i < 45; ++i)
             mem.data.insert(mem.data.end(), once.begin(), once.end());
-        if (GetParam().fromFile) {
+        if (FromFile()) {
             file = wav + ".mp2";
             std::ofstream(file, std::ios::binary)
                 .write(reinterpret_cast<const char*>(mem.data.data()), static_cast<std::streamsize>(mem.data.size()));
         }
-        if (GetParam().toDevice) {
+        if (std::get<1>(GetParam())) {
             ASSERT_TRUE(api.SetOutputDevice(0, nullptr));
         }
     }
@@ -60,9 +49,10 @@ protected:
         if (!file.empty())
             std::filesystem::remove(file);
     }
+    bool FromFile() const { return std::get<0>(GetParam()); }
     bool OpenStream()
     {
-        if (GetParam().fromFile)
+        if (FromFile())
             return api.Open(file.c_str(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         return mem.OpenWith(api);
     }
@@ -90,9 +80,10 @@ TEST_P(PlayerPauseTest, PausedPlaybackCostsNoProcessorTime)
     EXPECT_EQ(api.LastError(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PlayerPauseTest,
-                         ::testing::Values(PauseCase{true, false}, PauseCase{false, false}, PauseCase{true, true},
-                                           PauseCase{false, true}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Inputs, PlayerPauseTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<PauseCase>& info) {
+                             return std::string(std::get<0>(info.param) ? "File" : "Callbacks")
+                                 + (std::get<1>(info.param) ? "ToDevice" : "ToWaveFile");
+                         });
 
 }  // namespace
