@@ -366,13 +366,18 @@ TEST_F(PlayerTest, SeekWhilePausedHappensAtOnceAndStopEndsThePause)
 
 TEST_F(PlayerTest, SeekWhilePlaying)
 {
-    ASSERT_TRUE(mem.OpenWith(api));
-    ASSERT_NO_FATAL_FAILURE(PlayToGate(20));
-    EXPECT_TRUE(api.Seek(3000));
-    mem.Release();
-    ASSERT_TRUE(WaitDone());
-    // Frames 0..19 were decoded before the jump took effect, then the jump target to the end.
-    EXPECT_EQ(WavFrames(), 20 + frames - FrameOf(3000));
+    for (bool sizeUnknown : {false, true}) {  // a length that is not known takes any target
+        mem.sizeUnknown = sizeUnknown;
+        mem.position = 0;
+        ASSERT_TRUE(mem.OpenWith(api));
+        ASSERT_NO_FATAL_FAILURE(PlayToGate(20));
+        EXPECT_TRUE(api.Seek(3000));
+        mem.Release();
+        ASSERT_TRUE(WaitDone());
+        // Frames 0..19 were decoded before the jump took effect, then the jump target to the end.
+        EXPECT_EQ(WavFrames(), 20 + frames - FrameOf(3000));
+        EXPECT_TRUE(api.Close());
+    }
 }
 
 TEST_F(PlayerTest, SeekLimits)
@@ -429,14 +434,8 @@ TEST_F(PlayerTest, LiveStreamOfUnknownSizeOpensCleanlyAndPlaysToItsEnd)
         ASSERT_TRUE(WaitDone());
         EXPECT_TRUE(api.Close());
     }
-    mem.sizeUnknown = true;  // seekable: ranges and jumps are taken as asked
+    mem.sizeUnknown = true;  // seekable: a range still ends where asked
     ASSERT_TRUE(mem.OpenWith(api));
-    ASSERT_NO_FATAL_FAILURE(PlayToGate(20));
-    EXPECT_TRUE(api.Seek(3000));
-    mem.Release();
-    ASSERT_TRUE(WaitDone());
-    EXPECT_EQ(WavFrames(), 20 + frames - FrameOf(3000));
-    api.ResetPlayerMode();
     ASSERT_EQ(api.Play(1000, 2000, &done), 0);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(WavFrames(), FrameOf(2000) - FrameOf(1000) + 1);
