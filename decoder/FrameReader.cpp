@@ -265,7 +265,7 @@ int64_t FrameReader::AudioBytes()
     return std::max<int64_t>(0, end - audioStart_);
 }
 
-int64_t FrameReader::SizeQuietly()
+int32_t FrameReader::StreamSize()
 {
     int64_t size = -1;
     if (usesCallbacks_) {
@@ -280,15 +280,7 @@ int64_t FrameReader::SizeQuietly()
         if (::fstat(fd_, &st) == 0)
             size = st.st_size;
     }
-    return size < 0 ? -1 : std::min<int64_t>(size, INT32_MAX);
-}
-
-int32_t FrameReader::StreamSize()
-{
-    const int64_t size = SizeQuietly();
-    if (size < 0)
-        SetLastError(ErrorStream);
-    return static_cast<int32_t>(size);
+    return size < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
 }
 
 bool FrameReader::SeekFrame(int32_t n, int32_t frameSize)

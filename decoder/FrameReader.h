@@ -139,7 +139,8 @@ public:
     // Bits of the loaded body not read yet (negative once reads ran past its end).
     int BitsLeft() const { return frameByteCount_ * 8 - (word_ * 32 + bitIndex_); }
 
-    // Size of the stream in bytes; -1 (last error 3) on failure.
+    // Size of the stream in bytes; -1 when it is not known (a live stream whose size callback
+    // cannot tell), which is no error.
     int32_t StreamSize();
     // Positions the stream so that the next header read is frame n.
     bool SeekFrame(int32_t n, int32_t frameSize);
@@ -150,8 +151,8 @@ public:
     int64_t HeaderPosition() const { return headerPosition_; }
     int64_t AudioStart() const { return audioStart_; }
     void MarkAudioStart() { audioStart_ = headerPosition_; }
-    // Bytes from the first audio frame to the end of the audio (before tags at the end); -1 on
-    // failure (last error 3).
+    // Bytes from the first audio frame to the end of the audio (before tags at the end); -1 when
+    // the stream's size is not known.
     int64_t AudioBytes();
     // Frame indices start again (the frame just read described the stream and is not played).
     void RestartFrameCount() { frameIndex_ = highestFrameIndex_ = -1; }
@@ -179,7 +180,6 @@ private:
     bool SeekTo(int64_t position);
     bool IsHeader(uint32_t word, bool strict) const;
     // The first search: tags, then a header that the next one confirms.
-    int64_t SizeQuietly();  // -1 when unknown; leaves the last error alone
     bool FindFirstHeader(uint32_t& word);
     bool FindConfirmedHeader(uint32_t& word, bool strict);
     bool Confirmed(uint32_t word);

@@ -178,7 +178,7 @@ void FrameReader::FindTrailingTags()
         return;
     tailChecked_ = true;
     const int64_t here = BytePosition();
-    const int64_t size = SizeQuietly();
+    const int64_t size = StreamSize();
     if (size <= 0)
         return;
     int64_t end = size;

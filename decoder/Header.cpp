@@ -187,20 +187,28 @@ float Header::FrameDuration() const
     return ms;
 }
 
-uint32_t Header::FrameCountEstimate(FrameReader& stream) const
+int64_t Header::FramesIn(FrameReader& stream) const
 {
     if (vbr_.frames > 0)
         return vbr_.frames;
     const int64_t bytes = stream.AudioBytes();
     const int64_t length = UnpaddedFrameSize() + 4;
-    if (bytes < 0 || length <= 0)
-        return 0;
-    return static_cast<uint32_t>(bytes / length);
+    if (bytes < 0)
+        return -1;
+    return length <= 0 ? 0 : bytes / length;
+}
+
+uint32_t Header::FrameCountEstimate(FrameReader& stream) const
+{
+    return static_cast<uint32_t>(std::max<int64_t>(FramesIn(stream), 0));
 }
 
 float Header::TotalDuration(FrameReader& stream) const
 {
-    const float ms = static_cast<float>(FrameCountEstimate(stream)) * FrameDuration();
+    const int64_t frames = FramesIn(stream);
+    if (frames < 0)
+        return -1.0f;
+    const float ms = static_cast<float>(frames) * FrameDuration();
     return std::min(ms, 2147483520.0f);  // stays within int32 when truncated
 }
 
@@ -222,9 +230,7 @@ void Header::UpdatePaddingTable(FrameReader& stream)
         paddingTableMade_ = true;
         // Sized from the first frame's estimate (at most a million entries up front, so a stream
         // of unknown size costs nothing); it grows when the stream holds more frames.
-        const int32_t size = stream.StreamSize();
-        const uint32_t estimate = size < 0 ? 0 : FrameCountEstimate(stream);
-        paddingTable_.assign(std::min<uint32_t>(estimate, 1u << 20), 0);
+        paddingTable_.assign(std::min<uint32_t>(FrameCountEstimate(stream), 1u << 20), 0);
     }
     const int32_t i = stream.FrameIndex();
     if (i < 0)

@@ -31,7 +31,10 @@ public:
     int32_t SampleRate() const;   // Hz
     int32_t ComputeFrameSize();   // bytes after the 4 header bytes
     float FrameDuration() const;  // milliseconds
+    // From the frame count of a Xing, Info or VBRI frame, else from the stream's size; 0 when
+    // neither is known.
     uint32_t FrameCountEstimate(FrameReader& stream) const;
+    // Milliseconds; -1 when neither the frame count nor the stream's size is known.
     float TotalDuration(FrameReader& stream) const;
     bool SeekToFrame(FrameReader& stream, int32_t n);
 
@@ -62,6 +65,8 @@ private:
     bool ReadFirstHeader(FrameReader& stream, uint32_t& h);
     bool LoadBody(FrameReader& stream, uint32_t h);
     void UpdatePaddingTable(FrameReader& stream);
+    // The frame count estimate; -1 when neither the count nor the stream's size is known.
+    int64_t FramesIn(FrameReader& stream) const;
 
     int32_t layer_ = 0;
     int32_t protectionBit_ = 1;

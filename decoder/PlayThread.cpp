@@ -1,6 +1,5 @@
 #include "decoder/PlayThread.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -66,7 +65,8 @@ TPlayThread::TPlayThread(TPlayerObject& player, uint8_t* done)
     const bool singleChannel = header.Mode() == Header::SingleChannel;
     channels_ = singleChannel ? kFirstChannel : kBothChannels;
     accumulator_ = player_.crc;
-    const float scale = player_.useScaleFactor ? player_.scaleFactor : 32768.0f;
+    const TOutputSettings settings = player_.OutputSettings();
+    const float scale = settings.useScaleFactor ? settings.scaleFactor : 32768.0f;
     filter1_ = std::make_unique<SynthesisFilter>(0, scale);
     if (channels_ == kBothChannels)
         filter2_ = std::make_unique<SynthesisFilter>(1, scale);
@@ -74,14 +74,14 @@ TPlayThread::TPlayThread(TPlayerObject& player, uint8_t* done)
 
     const uint32_t outChannels = singleChannel ? 1 : 2;
     const auto rate = static_cast<uint32_t>(header.SampleRate());
-    switch (player_.outputType) {
+    switch (settings.outputType) {
     case OutputWaveOut:
     case OutputWaveOutMapper:
         output_ = std::make_unique<WaveOutOutput>(outChannels, rate,
                                                   AudioOutput::SamplesPerFrame(header.Layer(), header.Version()));
         break;
     case OutputWaveFile:
-        output_ = std::make_unique<WaveFileOutput>(player_.outputFileName, outChannels, rate);
+        output_ = std::make_unique<WaveFileOutput>(settings.outputFileName, outChannels, rate);
         break;
     default:
         throw TMPEGError(kOutputDeviceFailureText);
@@ -308,7 +308,7 @@ void TPlayThread::Loop()
             layer_ = header.Layer();
         }
         if (player_.mode.load() == ModePaused) {
-            sched_yield();
+            player_.WaitForRequest();
             continue;
         }
         if (layer_ == 3) {

@@ -1,12 +1,21 @@
 // The one player object of the library: the requests that the exports leave for the playback
 // thread (TPlayerRequests) and the stream and playback settings (TPlayerObject). The exports
-// and the thread share it without locks; every field either side writes while the other runs
-// is atomic.
+// and the thread share it so:
+// - the requests, the mode, the current frame, the priority and the published header values
+//   are atomics, which either side writes while the other runs; a paused thread sleeps until a
+//   request wakes it;
+// - the output settings, which a stream callback may change on the playback thread, are kept
+//   under a lock, and Play takes a copy of them;
+// - the stream, the header and the range are the thread's from Play until it has ended: the
+//   exports that change them (Open, Close, Play, Restart) wait for it first and are refused
+//   inside a stream callback.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "decoder/Sonarel.h"
@@ -53,6 +62,29 @@ public:
         seekPending.store(0);
         ending.store(0);
     }
+
+    // The requests of the exports; each wakes a paused playback thread.
+    void RequestStop();
+    void RequestPauseToggle();
+    void RequestSeek(int32_t frame);
+    // On the playback thread while paused: sleeps until a request comes that it must look at (a
+    // stop, a pause toggle, or a jump on a stream that can seek).
+    void WaitForRequest();
+
+private:
+    bool RequestWaiting() const;
+    void Wake();
+
+    std::mutex wakeLock_;
+    std::condition_variable wake_;
+};
+
+// What SetOutputDevice and UseScaleFactor ask for; Play takes a copy when playback starts.
+struct TOutputSettings {
+    int32_t outputType = OutputWaveOut;
+    std::string outputFileName;
+    bool useScaleFactor = false;
+    float scaleFactor = 32768.0f;
 };
 
 // The current frame header's values as the exports report them. The playback thread rewrites
@@ -76,16 +108,21 @@ public:
     std::unique_ptr<Header> header;
     Crc16* crc = nullptr;  // the header's checksum register as the first ReadNext left it
     THeaderValues shown;   // published from `header` by PublishHeader
-    bool useScaleFactor = false;
-    float scaleFactor = 32768.0f;
     int32_t startFrame = 0;
     int32_t endFrame = 0;  // inclusive
     std::atomic<int32_t> currentFrame{-1};
     std::atomic<bool> priorityGiven{false};  // SetPriority was called
     std::atomic<int32_t> priority{0};        // a Windows thread priority value
     std::atomic<int32_t> mode{ModeClosed};
-    int32_t outputType = OutputWaveOut;
-    std::string outputFileName;
+
+    // From any thread, a stream callback's too.
+    void SetOutput(int32_t type, const char* fileName);
+    void SetScale(bool use, float factor);
+    TOutputSettings OutputSettings() const;
+
+private:
+    mutable std::mutex settingsLock_;
+    TOutputSettings settings_;
 };
 
 }  // namespace sonarel

@@ -1,7 +1,5 @@
 #include "decoder/PlayerApi.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -238,8 +236,9 @@ bool Open(const char* fileName, int32_t useCallbacks, SonarelOpenProc openProc, 
             return false;
         }
         player.PublishHeader();
+        // A live stream may not tell its size: its length is then unknown (-1), which is no error.
         const float total = player.header->TotalDuration(*player.stream);
-        Lib().length = total >= static_cast<float>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(total);
+        Lib().length = total < 0.0f ? -1 : static_cast<int32_t>(total);
         player.endFrame = Lib().length;
         player.startFrame = 0;
         player.mode.store(ModeStopped);
@@ -272,7 +271,8 @@ int32_t Play(uint32_t fromMs, uint32_t toMs, uint8_t* done)
             return 0;
         }
         JoinEndingThread();
-        const uint32_t length = static_cast<uint32_t>(std::max(Lib().length, 0));
+        // An unknown length bounds nothing: the range is taken as asked.
+        const uint32_t length = Lib().length < 0 ? UINT32_MAX : static_cast<uint32_t>(Lib().length);
         int32_t startFrame = player.startFrame;
         if (fromMs != 0 && fromMs < toMs && fromMs < length)
             startFrame = MsToFrame(player, fromMs);
@@ -291,7 +291,7 @@ bool Pause(int32_t resume)
             return Refuse();
         const int32_t mode = Mode(player);
         if ((mode == ModePaused && resume != 0) || (mode == ModePlaying && resume == 0))
-            player.pauseToggle.store(1, std::memory_order_release);
+            player.RequestPauseToggle();
         return true;
     });
 }
@@ -345,14 +345,8 @@ bool Stop()
         }
         if (mode != ModePlaying && mode != ModePaused)
             return Refuse();
-        player.stopRequest.store(1, std::memory_order_release);
-        if (mode == ModePaused) {
-            Pause(1);
-            while (Mode(player) == ModePaused) {
-                sched_yield();
-                player.pauseToggle.store(0);
-            }
-        }
+        // The stop request is looked at before the pause: a paused thread wakes and ends.
+        player.RequestStop();
         JoinEndingThread();
         player.ClearRequests();  // a stopped playback takes its requests with it
         player.mode.store(ModeStopped);
@@ -371,10 +365,10 @@ bool Seek(uint32_t ms)
         const int32_t mode = Mode(player);
         if ((mode != ModePlaying && mode != ModePaused) || !player.header)
             return Refuse();
-        if (Lib().length < 0 || ms > static_cast<uint32_t>(Lib().length))
+        // With an unknown length a jump beyond the end ends playback as a failed jump does.
+        if (Lib().length >= 0 && ms > static_cast<uint32_t>(Lib().length))
             return false;
-        player.seekTarget.store(MsToFrame(player, ms));
-        player.seekPending.store(1);
+        player.RequestSeek(MsToFrame(player, ms));
         // The thread has decided to end by itself: the request is taken back unless the thread
         // took it first (then it is carried out).
         if (player.ending.load() != 0 && player.seekPending.exchange(0) != 0)
@@ -454,12 +448,8 @@ void ResetPlayerMode()
 bool SetOutputDevice(int32_t deviceType, const char* fileName)
 {
     return OnPlayer([&](TPlayerObject& player) {
-        if (deviceType == OutputWaveOut || deviceType == OutputWaveOutMapper) {
-            player.outputType = deviceType;
-        } else if (deviceType == OutputWaveFile) {
-            player.outputType = OutputWaveFile;
-            player.outputFileName = fileName != nullptr ? fileName : "";
-        }
+        if (deviceType == OutputWaveOut || deviceType == OutputWaveOutMapper || deviceType == OutputWaveFile)
+            player.SetOutput(deviceType, fileName);
         return true;
     });
 }
@@ -479,9 +469,7 @@ bool SetPriority(int32_t priority)
 bool UseScaleFactor(int32_t use, float factor)
 {
     return OnPlayer([&](TPlayerObject& player) {
-        player.useScaleFactor = use != 0;
-        if (use != 0)
-            player.scaleFactor = factor;
+        player.SetScale(use != 0, factor);
         return true;
     });
 }

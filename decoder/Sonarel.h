@@ -6,9 +6,13 @@
  * including this header to get the types without the function declarations.
  *
  * Results: a bool is one byte, true or false. Play answers 0 when playback started (or the call
- * was refused for its mode) and 1 when setting up failed; judge it by LastError. Every export
- * except LastError, GetLength and Restart clears the last error on entry; a failure leaves its
- * code (SonarelError) until the next export call or LastError reads it.
+ * was refused for its mode) and 1 when setting up failed; judge it by LastError.
+ *
+ * Last error: every export except LastError, GetLength and Restart clears it on entry, so an
+ * export that succeeds leaves no error; Restart sets its own code when it fails and otherwise
+ * leaves the code of the Play it makes. A failure leaves its code (SonarelError) until LastError
+ * reads it or another export clears it; GetLength leaves it alone. A playback that ends because
+ * its input, its output or the decoder failed sets the code (3, 5 or 1) as it ends.
  *
  * Threading contract:
  * - One player, one caller thread at a time: the exports are not safe to call from two of the
@@ -25,13 +29,16 @@
  *   the pointer: a Restart that follows without a Play writes nothing.
  * - A request belongs to its playback: a pause or a seek asked for and not yet carried out
  *   when playback stops, ends or is closed is dropped, never passed on to the next Play.
- * - Stop, Close and deinit wait for the playback thread to end.
+ * - Stop, Close and deinit wait for the playback thread to end. A paused playback sleeps until
+ *   Pause(1), Seek, Stop, Close or deinit wakes it.
  * - The stream callbacks are never called concurrently: OpenProc, SizeProc and the first reads
  *   and seeks on the caller's thread inside Open; RewindProc and reads inside Restart;
  *   CloseProc inside Close, deinit or Open; reads and seeks on the playback thread while it
  *   plays.
  * - A stream callback may call Pause, Seek, Seekable, the getters, SetOutputDevice,
- *   SetPriority, UseScaleFactor and LastError. The exports that open, start, stop or end
+ *   SetPriority, UseScaleFactor and LastError. What SetOutputDevice and UseScaleFactor set there
+ *   (or on the caller's thread meanwhile) is handed over under a lock and taken by the next
+ *   Play; the running playback keeps its output. The exports that open, start, stop or end
  *   (init, deinit, Open, Close, Play, Restart, Stop) are refused there with
  *   SONAREL_ERROR_MODE: they would wait for or release the stream the library is reading.
  *   Inside a callback, LastError reports the exports called there; the caller's code outside
@@ -91,7 +98,8 @@ typedef void (*SonarelRewindProc)(void* user, uint32_t handle, uint8_t* ok);
 typedef void (*SonarelReadProc)(void* user, uint32_t handle, void* buffer, int32_t count, int32_t* read, uint8_t* ok);
 /* origin 0: from the beginning, 1: from the current position; *result = new position or -1. */
 typedef void (*SonarelSeekProc)(void* user, uint32_t handle, int32_t distance, int32_t origin, int32_t* result);
-/* *size = stream size in bytes, -1 on failure. */
+/* *size = stream size in bytes, -1 when it is not known (a live stream): no error, the length
+ * is then unknown unless the first frame gives the number of frames. */
 typedef void (*SonarelSizeProc)(void* user, uint32_t handle, int32_t* size);
 
 /* The exports, as function types: SonarelPlayFn* is the pointer type of Play. */
@@ -102,13 +110,16 @@ typedef bool SonarelInitFn(void);
 typedef bool SonarelDeinitFn(void);
 /* Opens a file (FileName, UseCallbacks 0) or the caller's stream (UseCallbacks 1, the six
  * callbacks and User) and reads its first frame header; modes 0 and 1. A stream still open is
- * released first. No frame header within the first 64 KiB after the tags: false, error 3. */
+ * released first. No frame header within the first 64 KiB after the tags: false, error 3. A
+ * stream of unknown size opens without error and plays to its end. */
 typedef bool SonarelOpenFn(const char* FileName, int32_t UseCallbacks, SonarelOpenProc OpenProc,
                            SonarelCloseProc CloseProc, SonarelRewindProc RewindProc, SonarelReadProc ReadProc,
                            SonarelSeekProc SeekProc, SonarelSizeProc SizeProc, void* User);
 /* Stops playback and releases the stream; modes 1-4. */
 typedef bool SonarelCloseFn(void);
-/* Plays FromMs to ToMs (0: to the end) on the playback thread; modes 1 and 2. */
+/* Plays FromMs to ToMs (0: to the end) on the playback thread; modes 1 and 2. FromMs counts when
+ * it is not 0 and lies below ToMs and the length (else the last start stays); ToMs at or beyond
+ * the length plays to the end of the stream. An unknown length (-1) bounds neither. */
 typedef int32_t SonarelPlayFn(uint32_t FromMs, uint32_t ToMs, uint8_t* Done);
 /* Resume 0 pauses a playing player, 1 resumes a paused one, at the next frame. */
 typedef bool SonarelPauseFn(int32_t Resume);
@@ -116,11 +127,13 @@ typedef bool SonarelPauseFn(int32_t Resume);
 typedef bool SonarelRestartFn(void);
 /* Ends playback (modes 3 and 4) and waits for the playback thread; mode 2 becomes 1. */
 typedef bool SonarelStopFn(void);
-/* Moves playback to Ms (at most the length) at the next frame; modes 3 and 4. The last
- * accepted target wins; a Seek that returned true is carried out. */
+/* Moves playback to Ms (at most the length, when it is known) at the next frame; modes 3 and 4.
+ * The last accepted target wins; a Seek that returned true is carried out (a target beyond the
+ * end ends playback as a failed jump does). */
 typedef bool SonarelSeekFn(uint32_t Ms);
 typedef bool SonarelSeekableFn(void);
-/* Length of the open stream in ms, -1 when closed; leaves the last error alone. */
+/* Length of the open stream in ms, estimated from its size or from the number of frames its
+ * first frame gives; -1 when closed or when neither is known. Leaves the last error alone. */
 typedef int32_t SonarelGetLengthFn(void);
 /* Position in ms; beyond the length before the first frame has been played. */
 typedef int32_t SonarelGetCurrentPosFn(void);

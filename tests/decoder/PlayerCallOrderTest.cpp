@@ -229,6 +229,36 @@ TEST_F(PlayerCallOrderTest, CloseForgetsTheDoneByte)
     EXPECT_EQ(Done(), 0x55);
 }
 
+TEST_F(PlayerCallOrderTest, OutputSettingsMadeInACallbackTakeEffectAtTheNextPlay)
+{
+    // A callback on the playback thread and the caller's thread both set the output and the
+    // scale while playback runs: the running playback keeps what it started with.
+    const std::string next = wav + ".next.wav";
+    auto setBoth = [&] {
+        EXPECT_TRUE(api.SetOutputDevice(2, next.c_str()));
+        EXPECT_TRUE(api.UseScaleFactor(1, 16384.0f));
+    };
+    ASSERT_TRUE(mem.OpenWith(api));
+    mem.onEveryRead = setBoth;
+    ASSERT_EQ(api.Play(0, 0, &done), 0);
+    while (Done() == 0)
+        setBoth();
+    mem.onEveryRead = nullptr;
+    EXPECT_EQ(WavFrames(), frames);
+    const std::vector<int16_t> full = ReadWave(wav).samples;
+
+    api.ResetPlayerMode();
+    ASSERT_EQ(api.Play(0, 0, &done), 0);
+    ASSERT_TRUE(WaitFor([&] { return Done() == 1; }));
+    const std::vector<int16_t> half = ReadWave(next).samples;
+    std::filesystem::remove(next);
+    ASSERT_EQ(half.size(), full.size());
+    int off = 0;
+    for (std::size_t i = 0; i < full.size(); ++i)
+        off += std::abs(2 * half[i] - full[i]) > 2;
+    EXPECT_EQ(off, 0) << "the next playback did not take the halved scale";
+}
+
 TEST_F(PlayerCallOrderTest, CallbacksCannotEndWhatIsReadingThem)
 {
     const std::string failure = RunInChild([&] {

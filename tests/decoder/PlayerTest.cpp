@@ -366,13 +366,18 @@ TEST_F(PlayerTest, SeekWhilePausedHappensAtOnceAndStopEndsThePause)
 
 TEST_F(PlayerTest, SeekWhilePlaying)
 {
-    ASSERT_TRUE(mem.OpenWith(api));
-    ASSERT_NO_FATAL_FAILURE(PlayToGate(20));
-    EXPECT_TRUE(api.Seek(3000));
-    mem.Release();
-    ASSERT_TRUE(WaitDone());
-    // Frames 0..19 were decoded before the jump took effect, then the jump target to the end.
-    EXPECT_EQ(WavFrames(), 20 + frames - FrameOf(3000));
+    for (bool sizeUnknown : {false, true}) {  // a length that is not known takes any target
+        mem.sizeUnknown = sizeUnknown;
+        mem.position = 0;
+        ASSERT_TRUE(mem.OpenWith(api));
+        ASSERT_NO_FATAL_FAILURE(PlayToGate(20));
+        EXPECT_TRUE(api.Seek(3000));
+        mem.Release();
+        ASSERT_TRUE(WaitDone());
+        // Frames 0..19 were decoded before the jump took effect, then the jump target to the end.
+        EXPECT_EQ(WavFrames(), 20 + frames - FrameOf(3000));
+        EXPECT_TRUE(api.Close());
+    }
 }
 
 TEST_F(PlayerTest, SeekLimits)
@@ -405,6 +410,35 @@ TEST_F(PlayerTest, StreamThatCannotSeek)
     EXPECT_TRUE(api.Close());
     EXPECT_FALSE(api.Seek(0));  // Close leaves the flag
     EXPECT_EQ(api.LastError(), 4);
+}
+
+TEST_F(PlayerTest, LiveStreamOfUnknownSizeOpensCleanlyAndPlaysToItsEnd)
+{
+    for (const char* name : {"stereo44.mp2", "mono48.mp2"}) {  // with and without padding table
+        SCOPED_TRACE(name);
+        MemoryStream live;
+        live.data = ReadFileBytes(StreamPath(name));
+        live.notSeekable = true;
+        live.sizeUnknown = true;
+        ASSERT_TRUE(live.OpenWith(api));
+        EXPECT_EQ(api.LastError(), 0);
+        EXPECT_EQ(api.GetLength(), -1);  // nothing to estimate it from
+        ASSERT_EQ(api.Play(0, 0, &done), 0);
+        ASSERT_TRUE(WaitDone());
+        EXPECT_EQ(api.LastError(), 0);
+        EXPECT_EQ(api.GetPlayerMode(), 2);
+        EXPECT_EQ(static_cast<int>(ReadWave(wav).dataBytes),
+                  CountFrames(live.data) * kFrameSamples * 2 * static_cast<int>(ReadWave(wav).channels));
+        EXPECT_TRUE(api.Restart());  // rewinds, then plays the same range again
+        EXPECT_EQ(api.LastError(), 0);
+        ASSERT_TRUE(WaitDone());
+        EXPECT_TRUE(api.Close());
+    }
+    mem.sizeUnknown = true;  // seekable: a range still ends where asked
+    ASSERT_TRUE(mem.OpenWith(api));
+    ASSERT_EQ(api.Play(1000, 2000, &done), 0);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(WavFrames(), FrameOf(2000) - FrameOf(1000) + 1);
 }
 
 TEST_F(PlayerTest, FailingReadEndsPlaybackWithAStreamError)

@@ -127,6 +127,7 @@ struct MemoryStream {
     std::vector<uint8_t> data;
     int64_t position = 0;
     bool notSeekable = false;
+    bool sizeUnknown = false;  // SizeProc answers -1, as for a live stream
     bool failOpen = false;
     bool failRewind = false;
     bool endless = false;                  // reads go on from the start once the data ends
@@ -137,6 +138,7 @@ struct MemoryStream {
     std::atomic<int> gateStops{0};         // reads that have waited at the gate
     int64_t hookAt = -1;                   // the first read touching this offset calls hook first
     std::function<void()> hook;
+    std::function<void()> onEveryRead;  // called first by every read
     std::atomic<int> opens{0}, closes{0}, rewinds{0}, seeks{0};
 
     void Release() { gate.store(INT64_MAX); }
@@ -169,6 +171,8 @@ struct MemoryStream {
     static void ReadProc(void* user, uint32_t, void* buffer, int32_t count, int32_t* read, uint8_t* ok)
     {
         auto* s = Self<MemoryStream>(user);
+        if (s->onEveryRead)
+            s->onEveryRead();
         if (s->hookAt >= 0 && s->position + count > s->hookAt) {
             s->hookAt = -1;
             s->hook();
@@ -223,7 +227,8 @@ struct MemoryStream {
     }
     static void SizeProc(void* user, uint32_t, int32_t* size)
     {
-        *size = static_cast<int32_t>(Self<MemoryStream>(user)->data.size());
+        auto* s = Self<MemoryStream>(user);
+        *size = s->sizeUnknown ? -1 : static_cast<int32_t>(s->data.size());
     }
 
     bool OpenWith(const SonarelApi& api)

@@ -222,6 +222,14 @@ TEST_F(WorldStream, XingFrameGivesTheLength)
     const std::vector<int16_t> pcm = Decode(World("vbr_v2.mp3"));
     ExpectAsMpg123("vbr_v2", pcm, "vbr_v2.f32");
     EXPECT_NEAR(length, trueMs, trueMs * 0.01);
+
+    MemoryStream live;  // a size that is not known takes nothing from the frame count
+    live.data = ReadFileBytes(World("vbr_v2.mp3"));
+    live.sizeUnknown = live.notSeekable = true;
+    ASSERT_TRUE(live.OpenWith(api));
+    EXPECT_EQ(api.LastError(), 0);
+    EXPECT_EQ(api.GetLength(), length);
+    EXPECT_TRUE(api.Close());
 }
 
 // Jumps in a stream of variable bit rate go through the Xing frame's table of contents: they
