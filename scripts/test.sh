@@ -30,7 +30,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== decoder and its tests under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXORA_TSAN=ON -DLEXORA_BENCH=OFF >/dev/null
 cmake --build build-tsan -j"$jobs" --target decoder_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan/tests/decoder --output-on-failure -j"$jobs" \
+# Without address randomisation: older ThreadSanitizer runtimes refuse the layouts of newer kernels.
+TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R \
+  ctest --test-dir build-tsan/tests/decoder --output-on-failure -j"$jobs" \
   | tee build-tsan/ctest.log
 
 echo "== fuzz targets"
