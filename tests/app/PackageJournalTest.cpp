@@ -149,11 +149,7 @@ TEST_F(PackageJournal, TheNextInstallOfThePackageRecoversFirstAndKeepsTheOldFile
 TEST_F(PackageJournal, ASecondProgramLeavesAnInstallAtWorkAlone)
 {
     // One program has placed the files and waits for a modal window before the record.
-    TestFiles::TKilledWriter working([&](auto&& stop) {
-        TPackageInstall install(package_, data_, Catalogue());
-        if (install.Prepare().Ok())
-            stop();
-    });
+    TestFiles::TKilledWriter working = InstallWaitingForItsRecord(package_, data_);
     ASSERT_TRUE(working.WaitUntilWriting());
     const auto placed = Snapshot(data_);
     EXPECT_EQ(ReadFile(data_ + "ENGFRE_T/1.snd"), "frames");
@@ -226,11 +222,7 @@ TEST(PackageJournalStart, TheProgramsStartUndoesAnInstallKilledBeforeItsRecord)
     const auto before = Snapshot(folder.DataFile(""));
     {
         // Killed while a modal window held its record back.
-        TestFiles::TKilledWriter killed([&](auto&& stop) {
-            TPackageInstall install(package, folder.DataFile(""), folder.DataFile("DICTIONARYS.DNT"));
-            if (install.Prepare().Ok())
-                stop();
-        });
+        TestFiles::TKilledWriter killed = InstallWaitingForItsRecord(package, folder.DataFile(""));
         ASSERT_TRUE(killed.WaitUntilWriting());
     }
     ASSERT_EQ(ReadFile(folder.DataFile("ENGFRE_T/1.snd")), "new");

@@ -7,7 +7,6 @@
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/app/PackageTestSupport.h"
 #include "tests/qtsupport/ModalAnswer.h"
-#include "tests/support/KilledWriter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -146,11 +145,7 @@ TEST_F(PackageMessages, APackageAnotherProgramIsInstallingIsRefusedAtOnceAndSays
                                         PackageTest::PackageBytes(PackageTest::DictionaryBytes("ENGFRE_T"),
                                                                   PackageTest::CabinetBytes({{"1.snd", "sound"}})));
     // The other program has placed the files and waits for a modal window before the record.
-    TestFiles::TKilledWriter other([&](auto&& stop) {
-        TPackageInstall install(package, folder_.DataFile(""), folder_.DataFile("DICTIONARYS.DNT"));
-        if (install.Prepare().Ok())
-            stop();
-    });
+    TestFiles::TKilledWriter other = PackageTest::InstallWaitingForItsRecord(package, folder_.DataFile(""));
     ASSERT_TRUE(other.WaitUntilWriting());
     const auto placed = PackageTest::Snapshot(folder_.DataFile(""));
 
