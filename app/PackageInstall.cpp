@@ -119,11 +119,6 @@ std::string PackageBaseName(const std::string& packageFileName)
 
 void (*PackageInstallStep)(const char* step) = nullptr;
 
-std::size_t RecoverPackageInstalls(const std::string& dataDir, const std::string& catalogueFile) noexcept
-{
-    return TInstallJournal::RecoverAll(dataDir, catalogueFile);
-}
-
 TPackageInstall::TPackageInstall(std::string packagePath, std::string dataDir, std::string catalogueFile,
                                  TCABFile* cabFile)
     : cabFile_(cabFile),

@@ -3,13 +3,13 @@
 //
 // The work is split in two. Prepare (any thread; it never touches the live catalogue) checks
 // the name and the trailer, unpacks the package into a staging folder (a temporary of
-// platform/TemporaryFiles beside Data/'s files, removed by the next start when its writer
-// died), asks a copy of the catalogue whether it would take the dictionary, writes the plan
-// into the install's journal (app/PackageJournal) and only then moves the files into place,
-// keeping what they replace. Commit (the thread that owns the catalogue) adds the record.
-// Whatever fails, and a Prepare never committed, puts Data/ back as it was; an install cut
-// short by a crash is completed or undone from its journal by the next start or the next
-// install of the same package.
+// platform/TemporaryFiles in Data/, removed by the next start when its writer died), asks a
+// copy of the catalogue whether it would take the dictionary, writes the plan into the
+// install's journal (app/PackageJournal) and only then moves the files into place, keeping
+// what they replace. Commit (the thread that owns the catalogue) adds the record. Whatever
+// fails, and a Prepare never committed, puts Data/ back as it was; an install cut short by a
+// crash is completed or undone from its journal by the next start or the next install of the
+// same package.
 #pragma once
 
 #include "app/PackageJournal.h"
@@ -86,10 +86,6 @@ std::string PackageBaseName(const std::string& packageFileName);
 // (before the catalogue is asked) and "committed" (after it took the record). Tests stop a
 // child process there; none otherwise.
 extern void (*PackageInstallStep)(const char* step);
-
-// Completes or undoes the installs that died in DataDir (their journals); run at the start
-// before the catalogue is read. The number recovered.
-std::size_t RecoverPackageInstalls(const std::string& dataDir, const std::string& catalogueFile) noexcept;
 
 class TPackageInstall {
 public:

@@ -68,7 +68,8 @@ public:
     // Puts back what the plan changed; true when all is back (the journal is then gone).
     bool Undo() noexcept;
 
-    // Recovers every journal in DataDir that no install holds and this account owns; the
+    // Recovers every journal in DataDir that no install holds and this account owns, so that
+    // the catalogue and the files agree; run at the start before the catalogue is read. The
     // number recovered.
     static std::size_t RecoverAll(const std::filesystem::path& dataDir, const std::string& catalogueFile) noexcept;
 

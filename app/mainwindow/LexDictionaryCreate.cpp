@@ -1,5 +1,5 @@
 // Creation, first showing and shut-down of the main window.
-#include "app/PackageInstall.h"
+#include "app/PackageJournal.h"
 #include "app/mainwindow/JpegImage.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "components/HelpWindow.h"
@@ -124,7 +124,8 @@ void TfLexDictionary::FormCreate()
         ApplyInterfaceLanguage();
         // An install that died (a crash while its message was open) is completed or undone
         // before the catalogue is read, so the catalogue and the files agree.
-        RecoverPackageInstalls(QFile::encodeName(DataDir).toStdString(), (DataDir + "DICTIONARYS.DNT").toStdString());
+        TInstallJournal::RecoverAll(QFile::encodeName(DataDir).toStdString(),
+                                    (DataDir + "DICTIONARYS.DNT").toStdString());
         DictManager = std::make_unique<TDictManager>((DataDir + "DICTIONARYS.DNT").toStdString());
 
         const std::int32_t id = DictManager->FindIdByFileName(Platform::WideToAnsi(ToU16(CurrentDictionaryFile)));

@@ -96,7 +96,7 @@ protected:
     std::size_t Start()
     {
         Platform::RemoveStaleTemporaries(data_);
-        return RecoverPackageInstalls(data_, Catalogue());
+        return TInstallJournal::RecoverAll(data_, Catalogue());
     }
 
     QTemporaryDir dir_;
