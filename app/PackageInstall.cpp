@@ -6,6 +6,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -76,6 +80,20 @@ bool Exists(const fs::path& p)
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
+// The unpacked files reach the disk before the catalogue names them.
+void SyncFile(const fs::path& p) noexcept
+{
+    const Platform::TFileDescriptor fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Valid())
+        ::fsync(fd.Get());
+}
+
+void Step(const char* name)
+{
+    if (PackageInstallStep != nullptr)
+        PackageInstallStep(name);
+}
+
 }  // namespace
 
 std::int64_t PackageDataLength(std::int64_t fileSize, const unsigned char trailer[8])
@@ -99,6 +117,8 @@ std::string PackageBaseName(const std::string& packageFileName)
     return name;
 }
 
+void (*PackageInstallStep)(const char* step) = nullptr;
+
 TPackageInstall::TPackageInstall(std::string packagePath, std::string dataDir, std::string catalogueFile,
                                  TCABFile* cabFile)
     : cabFile_(cabFile),
@@ -107,20 +127,17 @@ TPackageInstall::TPackageInstall(std::string packagePath, std::string dataDir, s
       catalogue_(std::move(catalogueFile)),
       base_(PackageBaseName(package_))
 {
-    if (!base_.empty())
-        work_ = data_ / ("." + base_ + ".install");
 }
 
 TPackageInstall::~TPackageInstall()
 {
     try {
-        if (prepared_ && !committed_)
+        if (!committed_)
             Rollback();
-        else
-            Cleanup();
     } catch (...) {
-        // Nothing more can be put back here.
+        // Nothing more can be put back here; the journal has the rest.
     }
+    RemoveStaging();
 }
 
 TPackageResult TPackageInstall::Fail(TPackageStatus status, TPackageCause cause, std::string file, std::string reason)
@@ -140,59 +157,135 @@ TPackageResult TPackageInstall::InstallFailed(std::int16_t catalogueResult)
     return result;
 }
 
-void TPackageInstall::Cleanup()
+void TPackageInstall::RemoveStaging() noexcept
 {
-    if (work_.empty())
-        return;
-    std::error_code ec;
-    fs::remove_all(work_, ec);
+    if (staging_.Fd.Valid())
+        Platform::RemoveTree(dataFolder_.Get(), staging_.Name);
+    staging_.Fd.Reset();  // lets go of its lock
+    stagingPath_.clear();
 }
 
 void TPackageInstall::Rollback()
 {
-    std::error_code ec;
-    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
-        fs::remove(it->Target, ec);
-        if (!it->Backup.empty())
-            fs::rename(it->Backup, it->Target, ec);
-    }
-    moved_.clear();
-    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)
-        fs::remove(*it, ec);  // only when empty: nothing of the user's goes
-    createdFolders_.clear();
+    if (journal_ && planned_)
+        journal_->Undo();  // what cannot be put back keeps its journal for the next start
+    planned_ = false;
     prepared_ = false;
-    Cleanup();
+    plan_.clear();
+    sources_.clear();
+    RemoveStaging();
+    journal_.reset();
 }
 
-void TPackageInstall::PlaceFile(const fs::path& from, const fs::path& to)
+void TPackageInstall::TakeJournal()
 {
-    TMoved moved{to, {}};
+    journal_ = std::make_unique<TInstallJournal>(data_, base_, catalogue_);
+    switch (journal_->Take()) {
+    case TInstallJournal::TTake::Taken:
+        return;
+    case TInstallJournal::TTake::Busy:
+        throw EPackageStep(TPackageStatus::WriteFailed, TPackageCause::Busy, ShownName(package_));
+    case TInstallJournal::TTake::Unfinished:
+        throw EPackageStep(TPackageStatus::WriteFailed, TPackageCause::Unfinished,
+                           ShownName(journal_->Folder(), data_));
+    case TInstallJournal::TTake::Failed:
+        if (journal_->Error() == ENOTDIR || journal_->Error() == ELOOP)
+            throw EPackageStep(TPackageStatus::WriteFailed, TPackageCause::InTheWay,
+                               ShownName(journal_->Folder(), data_));
+        throw fs::filesystem_error("cannot make the install's journal", journal_->Folder(),
+                                   std::error_code(journal_->Error(), std::generic_category()));
+    }
+}
+
+void TPackageInstall::Stage(std::ifstream& in, std::int64_t length, const std::atomic<bool>* cancel)
+{
+    dataFolder_.Reset(::open(data_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dataFolder_.Valid())
+        throw fs::filesystem_error("cannot open", data_, std::error_code(errno, std::generic_category()));
+    staging_ = Platform::CreateTemporaryFolder(dataFolder_.Get(), base_, 0700);
+    stagingPath_ = data_ / staging_.Name;
+    fs::create_directory(stagingPath_ / "files");
+    in.seekg(0);
+    CopyBytes(in, package_, static_cast<std::uint64_t>(length), stagingPath_ / "data.TDD", cancel);
+}
+
+void TPackageInstall::Unpack(std::ifstream& in, std::int64_t size, std::int64_t length, const std::atomic<bool>* cancel)
+{
+    const std::int64_t cabinetSize = size - length - 8;
+    if (cabinetSize <= 0)
+        return;
+    const fs::path cabinet = stagingPath_ / "package.CAB";
+    in.seekg(length);
+    CopyBytes(in, package_, static_cast<std::uint64_t>(cabinetSize), cabinet, cancel);
+    TCABFile local;
+    TCABFile& cab = cabFile_ != nullptr ? *cabFile_ : local;
+    cab.CABFile = QFile::decodeName(QByteArray::fromStdString(cabinet.string()));
+    cab.TargetPath = QFile::decodeName(QByteArray::fromStdString((stagingPath_ / "files").string()));
+    cab.OnOverWriteFile = nullptr;  // a fresh staging folder: nothing to replace
+    cab.OnDecompressProgress = [cancel](TCABFile*, const QString&, qint64, qint64) { CheckCancel(cancel); };
+    const bool extracted = cab.ExtractAll();
+    cab.OnDecompressProgress = nullptr;
+    CheckCancel(cancel);
+    if (!extracted)
+        throw EPackageStep(TPackageStatus::ExtractFailed, TPackageCause::Cabinet, ShownName(package_),
+                           cab.SystemErrorShown());
+}
+
+void TPackageInstall::PlanFile(const fs::path& from, const fs::path& to)
+{
+    TInstallJournal::TEntry entry;
+    entry.Target = to.lexically_relative(data_).string();
     if (Exists(to)) {
         if (fs::is_directory(fs::symlink_status(to)))
             throw EPackageStep(TPackageStatus::WriteFailed, TPackageCause::InTheWay, ShownName(to, data_));
-        moved.Backup = work_ / "backup" / std::to_string(moved_.size());
-        fs::rename(to, moved.Backup);
+        entry.Backup = std::to_string(plan_.size());
     }
-    moved_.push_back(moved);
-    fs::rename(from, to);
+    plan_.push_back(std::move(entry));
+    sources_.push_back(from);
 }
 
-void TPackageInstall::PlaceTree(const fs::path& from, const fs::path& to)
+void TPackageInstall::PlanTree(const fs::path& from, const fs::path& to)
 {
     const fs::file_status target = fs::symlink_status(to);
     if (target.type() == fs::file_type::not_found) {
-        fs::create_directory(to);
-        createdFolders_.push_back(to);
+        TInstallJournal::TEntry entry;
+        entry.Target = to.lexically_relative(data_).string();
+        entry.Folder = true;
+        plan_.push_back(std::move(entry));
+        sources_.emplace_back();
     } else if (target.type() != fs::file_type::directory) {
         throw EPackageStep(TPackageStatus::WriteFailed, TPackageCause::InTheWay, ShownName(to, data_));
     }
     for (const fs::directory_entry& e : fs::directory_iterator(from)) {
         const fs::path dest = to / e.path().filename();
         if (e.symlink_status().type() == fs::file_type::directory)
-            PlaceTree(e.path(), dest);
+            PlanTree(e.path(), dest);
         else if (e.symlink_status().type() == fs::file_type::regular)
-            PlaceFile(e.path(), dest);
+            PlanFile(e.path(), dest);
     }
+}
+
+void TPackageInstall::Place()
+{
+    for (std::size_t i = 0; i < plan_.size(); ++i) {
+        const TInstallJournal::TEntry& entry = plan_[i];
+        const fs::path target = data_ / entry.Target;
+        if (entry.Folder) {
+            if (::mkdir(target.c_str(), 0777) != 0) {
+                const int error = errno;
+                if (error != EEXIST || !fs::is_directory(fs::symlink_status(target)))
+                    throw fs::filesystem_error("cannot make the folder", target,
+                                               std::error_code(error, std::generic_category()));
+            }
+            continue;
+        }
+        if (!entry.Backup.empty())
+            fs::rename(target, journal_->BackupPath(entry.Backup));
+        fs::rename(sources_[i], target);
+        SyncFile(target);
+        Step("placed");
+    }
+    journal_->Placed();
 }
 
 TPackageResult TPackageInstall::Prepare(const std::atomic<bool>* cancel)
@@ -219,54 +312,41 @@ TPackageResult TPackageInstall::Prepare(const std::atomic<bool>* cancel)
         if (length < 0)
             throw EPackageStep(TPackageStatus::Damaged, TPackageCause::Length, ShownName(package_));
 
-        fs::remove_all(work_, ec);
-        fs::create_directories(work_ / "backup");
-        fs::create_directory(work_ / "files");
-        const fs::path dictionary = work_ / "data.TDD";
-        in.seekg(0);
-        CopyBytes(in, package_, static_cast<std::uint64_t>(length), dictionary, cancel);
+        TakeJournal();
+        Stage(in, length, cancel);
 
         // Would the catalogue take it? Asked of a copy, so the live one stays untouched.
-        const fs::path trial = work_ / "catalogue.DNT";
+        const fs::path dictionary = stagingPath_ / "data.TDD";
+        const fs::path trial = stagingPath_ / "catalogue.DNT";
         if (fs::exists(catalogue_, ec))
             fs::copy_file(catalogue_, trial);
         {
             TDictManager copy(trial.string());
             const std::int16_t r = copy.InstallDictionary(dictionary.string());
-            if (r != irInstalled) {
+            if (r != irInstalled)
                 return InstallFailed(r);
-            }
             const std::int32_t owner = copy.FindIdByFileName(base_);
             if (owner >= 0 && owner < copy.Count() - 1) {  // another dictionary's file
                 TPackageResult result = Fail(TPackageStatus::AlreadyInstalled, {});
                 result.CatalogueResult = irAlreadyInstalled;
                 return result;
             }
+            record_ = copy.Records.back();
         }
         CheckCancel(cancel);
+        Unpack(in, size, length, cancel);
+        Step("staged");
 
-        const std::int64_t cabinetSize = size - length - 8;
-        if (cabinetSize > 0) {
-            const fs::path cabinet = work_ / "package.CAB";
-            in.seekg(length);
-            CopyBytes(in, package_, static_cast<std::uint64_t>(cabinetSize), cabinet, cancel);
-            TCABFile local;
-            TCABFile& cab = cabFile_ != nullptr ? *cabFile_ : local;
-            cab.CABFile = QFile::decodeName(QByteArray::fromStdString(cabinet.string()));
-            cab.TargetPath = QFile::decodeName(QByteArray::fromStdString((work_ / "files").string()));
-            cab.OnOverWriteFile = nullptr;  // a fresh staging folder: nothing to replace
-            cab.OnDecompressProgress = [cancel](TCABFile*, const QString&, qint64, qint64) { CheckCancel(cancel); };
-            const bool extracted = cab.ExtractAll();
-            cab.OnDecompressProgress = nullptr;
-            CheckCancel(cancel);
-            if (!extracted)
-                throw EPackageStep(TPackageStatus::ExtractFailed, TPackageCause::Cabinet, ShownName(package_),
-                                   cab.SystemErrorShown());
-        }
-
-        PlaceFile(dictionary, data_ / (base_ + ".TDD"));
-        PlaceTree(work_ / "files", data_ / base_);
+        plan_.clear();
+        sources_.clear();
+        PlanFile(dictionary, data_ / (base_ + ".TDD"));
+        PlanTree(stagingPath_ / "files", data_ / base_);
+        journal_->Begin(plan_, record_);
+        planned_ = true;
+        Step("planned");
+        Place();
         prepared_ = true;
+        RemoveStaging();
         return PackageResult(TPackageStatus::Installed);
     } catch (const EPackageStep& e) {
         TPackageResult result = Fail(e.Status, e.Cause, e.File);
@@ -274,7 +354,7 @@ TPackageResult TPackageInstall::Prepare(const std::atomic<bool>* cancel)
         return result;
     } catch (const Platform::ESafeFileError& e) {
         return Fail(TPackageStatus::WriteFailed, TPackageCause::Write, {}, SystemText(e.ErrorCode()));
-    } catch (const fs::filesystem_error& e) {
+    } catch (const std::system_error& e) {
         return Fail(TPackageStatus::WriteFailed, TPackageCause::Write, {}, e.code().message());
     } catch (const std::exception&) {
         return Fail(TPackageStatus::WriteFailed, TPackageCause::Write);
@@ -283,13 +363,20 @@ TPackageResult TPackageInstall::Prepare(const std::atomic<bool>* cancel)
 
 TPackageResult TPackageInstall::Commit(TDictManager& catalogue)
 {
-    if (!prepared_)
+    if (!prepared_ || committed_)
         return PackageResult(TPackageStatus::WriteFailed);
-    const std::int16_t r = catalogue.InstallDictionary((data_ / (base_ + ".TDD")).string());
-    if (r != irInstalled) {
-        return InstallFailed(r);
+    try {
+        journal_->MarkCommitting();
+    } catch (const Platform::ESafeFileError& e) {
+        return Fail(TPackageStatus::WriteFailed, TPackageCause::Write, {}, SystemText(e.ErrorCode()));
     }
+    Step("committing");
+    const std::int16_t r = catalogue.InstallDictionary((data_ / (base_ + ".TDD")).string());
+    if (r != irInstalled)
+        return InstallFailed(r);
+    Step("committed");
     committed_ = true;
-    Cleanup();
+    journal_->Complete();
+    journal_.reset();
     return PackageResult(TPackageStatus::Installed);
 }

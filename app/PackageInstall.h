@@ -2,16 +2,24 @@
 // the dictionary's own folder, then the 8-byte little-endian length of the data.
 //
 // The work is split in two. Prepare (any thread; it never touches the live catalogue) checks
-// the name and the trailer, writes the data through a temporary file, asks a copy of the
-// catalogue whether it would take the dictionary, extracts the cabinet into a staging folder
-// and only then moves the files into place, keeping what they replace. Commit (the thread that
-// owns the catalogue) adds the record. Whatever fails, and a Prepare never committed, puts
-// Data/ back as it was; the catalogue is changed only by a Commit that succeeds.
+// the name and the trailer, unpacks the package into a staging folder (a temporary of
+// platform/TemporaryFiles in Data/, removed by the next start when its writer died), asks a
+// copy of the catalogue whether it would take the dictionary, writes the plan into the
+// install's journal (app/PackageJournal) and only then moves the files into place, keeping
+// what they replace. Commit (the thread that owns the catalogue) adds the record. Whatever
+// fails, and a Prepare never committed, puts Data/ back as it was; an install cut short by a
+// crash is completed or undone from its journal by the next start or the next install of the
+// same package.
 #pragma once
+
+#include "app/PackageJournal.h"
+#include "platform/TemporaryFiles.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +35,7 @@ enum class TPackageStatus {
     BadName,           // the package's name gives no usable dictionary name
     Damaged,           // unreadable, or its trailer does not fit its size
     ExtractFailed,     // the cabinet is damaged or names a file outside the dictionary's folder
-    WriteFailed,       // a file or folder in Data/ cannot be written
+    WriteFailed,       // a file or folder in Data/ cannot be written, or is in another install's hands
     Cancelled,
 };
 
@@ -40,6 +48,8 @@ enum class TPackageCause {
     Cabinet,     // the cabinet is damaged or names a file outside the dictionary's folder
     InTheWay,    // something of another kind has the name a file or folder needs
     Write,       // Data/ cannot be written
+    Busy,        // another program is installing the same package
+    Unfinished,  // an earlier install of it left files that cannot be put back
 };
 
 struct TPackageResult {
@@ -71,6 +81,12 @@ std::int64_t PackageDataLength(std::int64_t fileSize, const unsigned char traile
 // name when it has no dot. Empty when that is no plain file name.
 std::string PackageBaseName(const std::string& packageFileName);
 
+// Called with the name of each step an install passes: "staged" (the package unpacked),
+// "planned" (the journal written), "placed" (after each file moved into place), "committing"
+// (before the catalogue is asked) and "committed" (after it took the record). Tests stop a
+// child process there; none otherwise.
+extern void (*PackageInstallStep)(const char* step);
+
 class TPackageInstall {
 public:
     // DataDir: the folder of the catalogue and the dictionaries (with or without a final "/").
@@ -95,26 +111,33 @@ public:
     const std::string& PackagePath() const { return package_; }
 
 private:
-    struct TMoved {
-        std::filesystem::path Target;
-        std::filesystem::path Backup;  // where the replaced file waits; empty when none
-    };
     TPackageResult Fail(TPackageStatus status, TPackageCause cause = TPackageCause::None, std::string file = {},
                         std::string reason = {});
     // Fail with the status a refused catalogue entry (an install result) stands for.
     TPackageResult InstallFailed(std::int16_t catalogueResult);
-    void Cleanup();
-    void PlaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
-    void PlaceTree(const std::filesystem::path& from, const std::filesystem::path& to);
+    void TakeJournal();
+    // Makes the staging folder and copies the dictionary data into it.
+    void Stage(std::ifstream& in, std::int64_t length, const std::atomic<bool>* cancel);
+    // Extracts the package's cabinet into the staging folder.
+    void Unpack(std::ifstream& in, std::int64_t size, std::int64_t length, const std::atomic<bool>* cancel);
+    void PlanFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    void PlanTree(const std::filesystem::path& from, const std::filesystem::path& to);
+    void Place();
+    void RemoveStaging() noexcept;
 
     TCABFile* cabFile_;
     std::string package_;
     std::filesystem::path data_;
     std::string catalogue_;
     std::string base_;
-    std::filesystem::path work_;  // Data/.<base>.install: every temporary file of this install
-    std::vector<TMoved> moved_;
-    std::vector<std::filesystem::path> createdFolders_;
+    std::unique_ptr<TInstallJournal> journal_;
+    Platform::TFileDescriptor dataFolder_;
+    Platform::TTemporary staging_;  // in Data/: the unpacked package until its files are placed
+    std::filesystem::path stagingPath_;
+    TDictionaryRecord record_;  // what the catalogue is to take
+    std::vector<TInstallJournal::TEntry> plan_;
+    std::vector<std::filesystem::path> sources_;  // the staged file of each entry of the plan
+    bool planned_ = false;
     bool prepared_ = false;
     bool committed_ = false;
 };

@@ -129,12 +129,6 @@ TDictionaryRecord RecordOfInformation(std::string_view text)
     return record;
 }
 
-bool SameDictionary(const TDictionaryRecord& a, const TDictionaryRecord& b)
-{
-    return a.SourceCode.Str() == b.SourceCode.Str() && a.TargetCode.Str() == b.TargetCode.Str() && a.Number == b.Number
-        && a.Kind == b.Kind && a.DictionaryFile.Str() == b.DictionaryFile.Str();
-}
-
 // Text upper-cased in the system code page (ASCII letters only when it cannot be converted).
 std::u16string UpperWide(const std::string& text)
 {

@@ -19,3 +19,9 @@ void TDictionaryRecord::ToBytes(char* bytes) const
     SetInt32(bytes + offsetof(TDictionaryRecord, Id), Id);
     SetUInt16(bytes + offsetof(TDictionaryRecord, Number), static_cast<std::uint16_t>(Number));
 }
+
+bool SameDictionary(const TDictionaryRecord& a, const TDictionaryRecord& b)
+{
+    return a.SourceCode.Str() == b.SourceCode.Str() && a.TargetCode.Str() == b.TargetCode.Str() && a.Number == b.Number
+        && a.Kind == b.Kind && a.DictionaryFile.Str() == b.DictionaryFile.Str();
+}

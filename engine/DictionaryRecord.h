@@ -48,6 +48,9 @@ static_assert(offsetof(TDictionaryRecord, DictionaryFile) == 294);
 static_assert(offsetof(TDictionaryRecord, Sounds) == 535);
 static_assert(offsetof(TDictionaryRecord, SoundSource) == 536);
 
+// The same dictionary as far as the catalogue is concerned: codes, number, kind and file name.
+bool SameDictionary(const TDictionaryRecord& a, const TDictionaryRecord& b);
+
 using TDictionaryList = std::vector<TDictionaryRecord>;
 
 // A dictionary as the choosers list it.

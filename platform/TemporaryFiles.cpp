@@ -188,6 +188,10 @@ std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder) noexcept
             struct stat st {};
             if (!entry.Valid() || ::fstat(entry.Get(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
                 continue;
+            // Another account's, in a folder both may write: its writer may be at work where
+            // this account's locks do not tell (another machine), and it is not ours to remove.
+            if (st.st_uid != ::geteuid())
+                continue;
             // Held: its writer is still at work.
             if (::flock(entry.Get(), LOCK_EX | LOCK_NB) != 0 || !SameEntry(dir.Get(), name, entry.Get()))
                 continue;

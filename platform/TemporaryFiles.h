@@ -5,7 +5,8 @@
 // until it is renamed into place or removed. A writer that dies (kill -9, a power cut) drops
 // its lock with its process, so at the next start RemoveStaleTemporaries can tell what nobody
 // writes any more: a temporary it can lock. It never touches another name, nor a temporary of
-// a writer still running (another copy of the program on the same folders).
+// a writer still running (another copy of the program on the same folders), nor one that
+// another account owns (a shared writable folder).
 #pragma once
 
 #include "platform/FileDescriptor.h"
@@ -47,8 +48,8 @@ TTemporary CreateTemporaryFolder(int folder, std::string_view forName, mode_t mo
 // without following links. Best effort.
 void RemoveTree(int folder, const std::string& name) noexcept;
 
-// Removes from Folder (not from its sub-folders) the temporaries that no writer holds any more;
-// the number removed.
+// Removes from Folder (not from its sub-folders) the temporaries of this account (its effective
+// user) that no writer holds any more; the number removed.
 std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder) noexcept;
 
 }  // namespace Platform

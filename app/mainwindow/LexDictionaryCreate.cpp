@@ -1,4 +1,5 @@
 // Creation, first showing and shut-down of the main window.
+#include "app/PackageJournal.h"
 #include "app/mainwindow/JpegImage.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "components/HelpWindow.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -120,6 +122,10 @@ void TfLexDictionary::FormCreate()
         CurrentDictionaryFile = ToQString(Settings.Dictionary);
         LoadStartLanguage();
         ApplyInterfaceLanguage();
+        // An install that died (a crash while its message was open) is completed or undone
+        // before the catalogue is read, so the catalogue and the files agree.
+        TInstallJournal::RecoverAll(QFile::encodeName(DataDir).toStdString(),
+                                    (DataDir + "DICTIONARYS.DNT").toStdString());
         DictManager = std::make_unique<TDictManager>((DataDir + "DICTIONARYS.DNT").toStdString());
 
         const std::int32_t id = DictManager->FindIdByFileName(Platform::WideToAnsi(ToU16(CurrentDictionaryFile)));

@@ -85,6 +85,12 @@ QString PackageFailure(const TWideStrings& texts, const TPackageResult& r)
     case TPackageCause::Write:
         line = LangText(texts, "MsgPackageWrite");
         break;
+    case TPackageCause::Busy:
+        line = LangText(texts, "MsgPackageBusy");
+        break;
+    case TPackageCause::Unfinished:
+        line = LangText(texts, "MsgPackageUnfinished");
+        break;
     case TPackageCause::None:
         break;
     }

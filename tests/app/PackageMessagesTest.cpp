@@ -138,3 +138,23 @@ TEST_F(PackageMessages, WhatIsNoDictionaryIsReportedAsSuchAndOtherFailuresSayWhy
     EXPECT_FALSE(m.Info);
     EXPECT_EQ(PackageTest::Snapshot(folder_.DataFile("")), before);
 }
+
+TEST_F(PackageMessages, APackageAnotherProgramIsInstallingIsRefusedAtOnceAndSaysSo)
+{
+    const std::string package = Package("ENGFRE_T.pkg",
+                                        PackageTest::PackageBytes(PackageTest::DictionaryBytes("ENGFRE_T"),
+                                                                  PackageTest::CabinetBytes({{"1.snd", "sound"}})));
+    // The other program has placed the files and waits for a modal window before the record.
+    TestFiles::TKilledWriter other = PackageTest::InstallWaitingForItsRecord(package, folder_.DataFile(""));
+    ASSERT_TRUE(other.WaitUntilWriting());
+    const auto placed = PackageTest::Snapshot(folder_.DataFile(""));
+
+    auto w = Open(102);
+    const TShownMessage m = Install(*w, package);
+    EXPECT_EQ(m.Text,
+              "Не удалось установить пакет словаря.\n"
+              "Этот пакет сейчас устанавливает другая программа: \"ENGFRE_T.pkg\"");
+    EXPECT_TRUE(m.Error);
+    EXPECT_EQ(w->DictManager->Count(), 2);
+    EXPECT_EQ(PackageTest::Snapshot(folder_.DataFile("")), placed);
+}

@@ -1,5 +1,6 @@
 #include "tests/app/PackageTestSupport.h"
 
+#include "app/PackageInstall.h"
 #include "data/tddwriter/TddWriter.h"
 
 #include <QProcess>
@@ -85,6 +86,15 @@ std::string Patched(std::string bytes, const std::string& from, const std::strin
     if (!found)
         throw std::invalid_argument("nothing to patch: " + from);
     return bytes;
+}
+
+TestFiles::TKilledWriter InstallWaitingForItsRecord(const std::string& package, const std::string& dataDir)
+{
+    return TestFiles::TKilledWriter([package, dataDir](auto&& stop) {
+        TPackageInstall install(package, dataDir, dataDir + "DICTIONARYS.DNT");
+        if (install.Prepare().Ok())
+            stop();
+    });
 }
 
 std::map<std::string, std::string> Snapshot(const std::string& folder)

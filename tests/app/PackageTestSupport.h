@@ -2,6 +2,7 @@
 // folder's files made with gcab, and the 8-byte trailer; cabinets with patched entry names.
 #pragma once
 
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TestFiles.h"
 
 #include <cstdint>
@@ -22,6 +23,11 @@ std::string PackageBytes(const std::string& dictionary, const std::string& cabin
 
 // Replaces every occurrence of From by To (same length) in Bytes.
 std::string Patched(std::string bytes, const std::string& from, const std::string& to);
+
+// Another program's install of Package into DataDir (with its "/"): a child process that has
+// placed the files and waits, as for a modal window, before the catalogue's record; it waits
+// until it is killed.
+TestFiles::TKilledWriter InstallWaitingForItsRecord(const std::string& package, const std::string& dataDir);
 
 using TestFiles::ReadFile;
 using TestFiles::WriteFile;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,28 @@ TEST(LeftoverTemporaries, AKilledWriterLeavesNothingAfterTheCleanupAWriterAtWork
         Names(dir.Path()),
         (std::set<std::string>{"list.lst", ".notes.backup", "list.lst.part", ".list.lst.abcdefgh.lexora-tmp.txt"}));
     EXPECT_EQ(Read(dir / "list.lst"), "old");
+}
+
+TEST(LeftoverTemporaries, AnotherAccountsTemporariesStay)
+{
+    // In a folder that two accounts may write, only the account's own leftovers go.
+    const passwd* other = ::getpwnam("nobody");
+    if (::geteuid() != 0 || other == nullptr || other->pw_uid == 0)
+        GTEST_SKIP() << "giving a file to another account needs root and the account nobody";
+    TScratch dir;
+    const std::string theirs = Platform::TemporaryName("list.lst");
+    const std::string theirFolder = Platform::TemporaryName("SOUNDS_T");
+    const std::string mine = Platform::TemporaryName("list.lst");
+    std::ofstream(dir / theirs) << "theirs";
+    fs::create_directory(dir / theirFolder);
+    std::ofstream(dir / (theirFolder + "/1.snd")) << "theirs";
+    std::ofstream(dir / mine) << "mine";
+    for (const std::string& name : {theirs, theirFolder})
+        ASSERT_EQ(::chown((dir / name).c_str(), other->pw_uid, other->pw_gid), 0);
+
+    EXPECT_EQ(Platform::RemoveStaleTemporaries(dir.Path()), 1u);
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{theirs, theirFolder}));
+    EXPECT_EQ(Read(dir / (theirFolder + "/1.snd")), "theirs");
 }
 
 struct TUmask {

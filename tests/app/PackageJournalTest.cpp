@@ -1,0 +1,234 @@
+// Installs cut short: a child process killed at every step of an install (after unpacking,
+// after the plan, after each file placed, before and after the catalogue's record), then the
+// next start: the catalogue and the files agree, and the old dictionary is whole or the new one
+// installed. A second program leaves a live install alone; what cannot be put back is kept.
+#include "app/PackageInstall.h"
+#include "app/ProgramMain.h"
+#include "app/mainwindow/LexDictionary.h"
+#include "engine/DictManager.h"
+#include "platform/TemporaryFiles.h"
+#include "tests/app/MainWindowTestFolder.h"
+#include "tests/app/PackageTestSupport.h"
+#include "tests/support/KilledWriter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace PackageTest;
+
+namespace {
+
+// Where the child kills itself: the Count-th time the install passes Step.
+const char* killStep = "";
+int killCount = 0;
+
+void KillAtStep(const char* step)
+{
+    if (std::strcmp(step, killStep) == 0 && --killCount == 0)
+        ::raise(SIGKILL);
+}
+
+class PackageJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = dir_.path().toStdString();
+        data_ = root_ + "/Data/";
+        package_ = root_ + "/in/ENGFRE_T.pkg";
+        WriteFile(
+            package_,
+            PackageBytes(
+                DictionaryBytes("ENGFRE_T"),
+                CabinetBytes({{"1.idx", std::string(24, 'i')}, {"1.snd", "frames"}, {"sub/readme.txt", "hello"}})));
+        // What the install should end with: a clean install into a fresh folder.
+        Reset();
+        TDictManager manager(Catalogue());
+        ASSERT_TRUE(Install(manager).Ok());
+        installed_ = Snapshot(data_);
+        Reset();
+        before_ = Snapshot(data_);
+    }
+
+    // Data/ with another dictionary in the catalogue and an older ENGFRE_T of the user's that
+    // the package replaces.
+    void Reset()
+    {
+        fs::remove_all(data_);
+        WriteFile(data_ + "OTHER_T.TDD", DictionaryBytes("OTHER_T", 1));
+        TDictManager manager(Catalogue());
+        ASSERT_EQ(manager.InstallDictionary(data_ + "OTHER_T.TDD"), irInstalled);
+        WriteFile(data_ + "ENGFRE_T.TDD", "old dictionary");
+        WriteFile(data_ + "ENGFRE_T/1.snd", "old sound");
+        WriteFile(data_ + "ENGFRE_T/mine.txt", "the user's own");
+    }
+
+    std::string Catalogue() const { return data_ + "DICTIONARYS.DNT"; }
+
+    TPackageResult Install(TDictManager& manager, const std::atomic<bool>* cancel = nullptr)
+    {
+        TPackageInstall install(package_, data_, Catalogue());
+        TPackageResult r = install.Prepare(cancel);
+        return r.Ok() ? install.Commit(manager) : r;
+    }
+
+    // An install in a child process that kills itself at the Count-th Step; whether it died so.
+    bool KilledAt(const char* step, int count)
+    {
+        const int status = TestFiles::StatusOfChild([&] {
+            killStep = step;
+            killCount = count;
+            PackageInstallStep = KillAtStep;
+            TDictManager manager(Catalogue());
+            Install(manager);
+        });
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // What the next start does before it reads the catalogue.
+    std::size_t Start()
+    {
+        Platform::RemoveStaleTemporaries(data_);
+        return TInstallJournal::RecoverAll(data_, Catalogue());
+    }
+
+    QTemporaryDir dir_;
+    std::string root_, data_, package_;
+    std::map<std::string, std::string> before_, installed_;
+};
+
+}  // namespace
+
+TEST_F(PackageJournal, AnInstallKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
+{
+    struct TStep {
+        const char* Name;
+        int Count;
+        bool Installed;
+    };
+    // Four files are placed: the dictionary, 1.idx, 1.snd and sub/readme.txt.
+    for (const TStep step : {TStep{"staged", 1, false}, TStep{"planned", 1, false}, TStep{"placed", 1, false},
+                             TStep{"placed", 2, false}, TStep{"placed", 3, false}, TStep{"placed", 4, false},
+                             TStep{"committing", 1, false}, TStep{"committed", 1, true}}) {
+        SCOPED_TRACE(std::string(step.Name) + " " + std::to_string(step.Count));
+        Reset();
+        ASSERT_TRUE(KilledAt(step.Name, step.Count));
+        EXPECT_NE(Snapshot(data_), before_);  // something was left in the middle
+        EXPECT_EQ(Start(), 1u);
+        EXPECT_EQ(Snapshot(data_), step.Installed ? installed_ : before_);
+        // A start with nothing left to do changes nothing.
+        EXPECT_EQ(Start(), 0u);
+    }
+}
+
+TEST_F(PackageJournal, TheNextInstallOfThePackageRecoversFirstAndKeepsTheOldFiles)
+{
+    ASSERT_TRUE(KilledAt("placed", 2));
+    // Cancelled at once: it only recovered what the killed one left.
+    std::atomic<bool> cancel{true};
+    TDictManager manager(Catalogue());
+    EXPECT_EQ(Install(manager, &cancel).Status, TPackageStatus::Cancelled);
+    // The killed one's unpacked package waits for the start's clean-up of temporaries.
+    EXPECT_EQ(Platform::RemoveStaleTemporaries(data_), 1u);
+    EXPECT_EQ(Snapshot(data_), before_);
+
+    ASSERT_TRUE(KilledAt("committing", 1));
+    TDictManager again(Catalogue());
+    ASSERT_TRUE(Install(again).Ok());
+    Platform::RemoveStaleTemporaries(data_);
+    EXPECT_EQ(Snapshot(data_), installed_);
+}
+
+TEST_F(PackageJournal, ASecondProgramLeavesAnInstallAtWorkAlone)
+{
+    // One program has placed the files and waits for a modal window before the record.
+    TestFiles::TKilledWriter working = InstallWaitingForItsRecord(package_, data_);
+    ASSERT_TRUE(working.WaitUntilWriting());
+    const auto placed = Snapshot(data_);
+    EXPECT_EQ(ReadFile(data_ + "ENGFRE_T/1.snd"), "frames");
+
+    // A second program starts and installs the same package: it neither waits nor changes a thing.
+    EXPECT_EQ(Start(), 0u);
+    TDictManager manager(Catalogue());
+    const TPackageResult r = Install(manager);
+    EXPECT_EQ(r.Status, TPackageStatus::WriteFailed);
+    EXPECT_EQ(r.Cause, TPackageCause::Busy);
+    EXPECT_EQ(r.File, "ENGFRE_T.pkg");
+    EXPECT_EQ(Snapshot(data_), placed);
+
+    working.Kill();
+    EXPECT_EQ(Start(), 1u);
+    EXPECT_EQ(Snapshot(data_), before_);
+}
+
+TEST_F(PackageJournal, AReplacedFileThatCannotGoBackIsKeptWithItsJournal)
+{
+    ASSERT_TRUE(KilledAt("placed", 4));
+    // Something else took the dictionary's name meanwhile: its old file cannot go back.
+    fs::remove(data_ + "ENGFRE_T.TDD");
+    fs::create_directories(data_ + "ENGFRE_T.TDD/in the way");
+    EXPECT_EQ(Start(), 0u);
+    std::size_t kept = 0;
+    for (const auto& [name, content] : Snapshot(data_))
+        kept += content == "old dictionary" ? 1 : 0;
+    EXPECT_EQ(kept, 1u);
+    // The next install says so and changes nothing.
+    const auto now = Snapshot(data_);
+    TDictManager manager(Catalogue());
+    const TPackageResult r = Install(manager);
+    EXPECT_EQ(r.Cause, TPackageCause::Unfinished);
+    EXPECT_EQ(r.File, ".ENGFRE_T.install");
+    EXPECT_EQ(Snapshot(data_), now);
+
+    // Once the way is clear, the next start puts it back.
+    fs::remove_all(data_ + "ENGFRE_T.TDD");
+    EXPECT_EQ(Start(), 1u);
+    EXPECT_EQ(Snapshot(data_), before_);
+}
+
+TEST_F(PackageJournal, WhatAnOlderVersionLeftGoesButItsBackupsStay)
+{
+    // An older version's install killed while its record waited: its unpacked files, and the
+    // user's old dictionary in its backup with nothing to say where it belongs.
+    WriteFile(data_ + ".ENGFRE_T.install/files/1.snd", "frames");
+    WriteFile(data_ + ".ENGFRE_T.install/backup/0", "old dictionary");
+    EXPECT_EQ(Start(), 0u);
+    EXPECT_EQ(ReadFile(data_ + ".ENGFRE_T.install/backup/0"), "old dictionary");
+    TDictManager manager(Catalogue());
+    EXPECT_EQ(Install(manager).Cause, TPackageCause::Unfinished);
+    EXPECT_EQ(ReadFile(data_ + ".ENGFRE_T.install/backup/0"), "old dictionary");
+
+    // Without backups it is only what was unpacked.
+    fs::remove(data_ + ".ENGFRE_T.install/backup/0");
+    EXPECT_EQ(Start(), 1u);
+    EXPECT_EQ(Snapshot(data_), before_);
+}
+
+TEST(PackageJournalStart, TheProgramsStartUndoesAnInstallKilledBeforeItsRecord)
+{
+    using namespace MainWindowTest;
+    TProgramFolder folder({EnglishGerman(), GermanEnglish()});
+    WriteFile(folder.DataFile("ENGFRE_T.TDD"), "old dictionary");
+    WriteFile(folder.DataFile("ENGFRE_T/1.snd"), "old sound");
+    const std::string package = folder.Path().toStdString() + "in/ENGFRE_T.pkg";
+    WriteFile(package, PackageBytes(DictionaryBytes("ENGFRE_T"), CabinetBytes({{"1.snd", "new"}, {"2.snd", "new"}})));
+    const auto before = Snapshot(folder.DataFile(""));
+    {
+        // Killed while a modal window held its record back.
+        TestFiles::TKilledWriter killed = InstallWaitingForItsRecord(package, folder.DataFile(""));
+        ASSERT_TRUE(killed.WaitUntilWriting());
+    }
+    ASSERT_EQ(ReadFile(folder.DataFile("ENGFRE_T/1.snd")), "new");
+
+    RemoveLeftoverTemporaries(folder.Path());
+    TfLexDictionary w(folder.Path(), {});
+    EXPECT_EQ(Snapshot(folder.DataFile("")), before);
+    EXPECT_EQ(w.DictManager->Count(), 2);
+}
