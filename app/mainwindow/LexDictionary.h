@@ -319,8 +319,9 @@ public:
     // question was closed unanswered: the command that wanted the list closed stops then.
     bool aCloseListExecute();
     // The question of aCloseListExecute alone: true when the open list may be given up (it
-    // is unchanged or saved, or the user declined to save it). InPlace saves a list that has
-    // a file of its own there (Save), otherwise under a name chosen in the dialog (Save As).
+    // is unchanged or saved, or the user chose not to save it); false when the user
+    // cancelled. InPlace saves a list that has a file of its own there (Save), otherwise under
+    // a name chosen in the dialog (Save As).
     bool AskToSaveList(bool inPlace);
     void TimerM6Timer();
     void PopupMenuListPopup();

@@ -95,7 +95,11 @@ TModalScript::TAnswer Press(const char* button)
 {
     return [button](QWidget* w) {
         auto* b = w->findChild<QAbstractButton*>(button);
-        ASSERT_NE(b, nullptr) << button;
+        if (b == nullptr || !b->isVisible()) {
+            ADD_FAILURE() << "no button " << button;
+            w->close();  // the test goes on
+            return;
+        }
         QTest::mouseClick(b, Qt::LeftButton);
     };
 }
@@ -286,6 +290,61 @@ TEST_F(ListKept, AChangeOfDictionaryWaitsForTheList)
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(window->pList->isHidden());
     EXPECT_EQ(window->CurrentDictionaryFile, "GERENG_T");
+}
+
+// The question's own Cancel, Escape and the title bar's close: on every road that closes the
+// list the change does not happen, the list stays open and unsaved. The captions say what each
+// answer does.
+TEST_F(ListKept, CancellingTheQuestionStopsEveryChangeThatAskedIt)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"direction chooser",
+         [&] {
+             window->cbFrom->setFocus();
+             QTest::keyClick(window->cbFrom, Qt::Key_Down);
+         }},
+        {"dictionary chooser",
+         [&] {
+             window->cbTo->setFocus();
+             QTest::keyClick(window->cbTo, Qt::Key_Down);
+         }},
+        {"reverse command", [&] { window->aReverse->trigger(); }},
+        {"reversal from another program",
+         [&] {
+             QCoreApplication::postEvent(window.get(), new QEvent(LexEvents::ReverseDirection));
+             // Asked (and answered), or run without asking.
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return script.Done() || window->CurrentDictionaryFile != "ENGGER_T"; }, 60000));
+         }},
+        {"exit from the tray", [&] { window->miTrayExit->trigger(); }},
+    };
+    const std::vector<std::pair<const char*, TModalScript::TAnswer>> cancels = {
+        {"Cancel", Press("bCancel")},
+        {"Escape",
+         [](QWidget* q) { QTest::keyClick(q->focusWidget() != nullptr ? q->focusWidget() : q, Qt::Key_Escape); }},
+        {"title bar", [](QWidget* q) { q->close(); }},
+    };
+    QStringList captions;
+    script.Then([&](QWidget* q) {
+        for (const char* name : {"bYes", "bNo", "bCancel"}) {
+            const auto* b = q->findChild<QAbstractButton*>(name);
+            captions << (b != nullptr && b->isVisible() ? b->text() : QString());
+        }
+        q->close();
+    });
+    window->miCloseList->trigger();
+    EXPECT_EQ(captions, QStringList({"Save", "Don't Save", "Cancel"}));
+    ExpectListKept();
+    for (const auto& [road, change] : changes) {
+        for (const auto& [how, cancel] : cancels) {
+            SCOPED_TRACE(std::string(road) + ", " + how);
+            script.Then(cancel);
+            change();
+            ExpectListKept();
+            ExpectEnglishGerman();
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
 }
 
 TEST_F(ListKept, ClosingTheProgramIsCancelledWhileTheListStays)
