@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+using TestSupport::ButtonsOf;
 using TestSupport::ExpectKeysPressButtons;
 using TestSupport::PressButton;
 using TestSupport::PressKey;
@@ -247,37 +248,60 @@ TEST(ToolWindowButtons, NumberWindow)
     EXPECT_EQ(PressKey(open, "eNumber", Qt::Key_Escape), PressButton(open, "bClose", TPress::Click));
 }
 
-TEST(ToolWindowButtons, LearningWindowOnEachDrill)
+// The learning window on each drill, before and after it started where its buttons wait for
+// that: the drill, how it is prepared, and how many buttons it shows.
+struct TDrill {
+    const char* Name;
+    int Method;
+    std::function<void(TfLearning&)> Prepare;
+    int Buttons;
+};
+
+std::function<void(TfLearning&)> Click(QPushButton* TfLearning::*button)
 {
-    const auto click = [](QPushButton* TfLearning::*button) {
-        return [button](TfLearning& w) { QTest::mouseClick(w.*button, Qt::LeftButton); };
+    return [button](TfLearning& w) { QTest::mouseClick(w.*button, Qt::LeftButton); };
+}
+
+std::function<void(TfLearning&)> StartAndAnswer(QPushButton* TfLearning::*start, QLineEdit* TfLearning::*field)
+{
+    return [start, field](TfLearning& w) {
+        QTest::mouseClick(w.*start, Qt::LeftButton);
+        QTest::keyClicks(w.*field, "x");
     };
-    const auto answer = [](QPushButton* TfLearning::*start, QLineEdit* TfLearning::*field) {
-        return [start, field](TfLearning& w) {
-            QTest::mouseClick(w.*start, Qt::LeftButton);
-            QTest::keyClicks(w.*field, "x");
-        };
-    };
-    const std::vector<std::pair<int, std::function<void(TfLearning&)>>> drills = {
-        {1, {}},
-        {2, click(&TfLearning::bIncM2)},  // a word shown: its article can be
-        {3, {}},
-        {3,  // started, the word hidden again by the timer
+}
+
+const std::vector<TDrill>& Drills()
+{
+    static const std::vector<TDrill> drills = {
+        {"Cards", 1, {}, 3},
+        {"WordsOnlyWithAWordShown", 2, Click(&TfLearning::bIncM2), 4},
+        {"SpellingBeforeItStarts", 3, {}, 1},
+        {"SpellingWithTheWordHidden", 3,
          [](TfLearning& w) {
              QTest::mouseClick(w.bStartM3, Qt::LeftButton);
-             w.TimerTimer();
-         }},
-        {4, {}},
-        {4, answer(&TfLearning::bStartM4, &TfLearning::eTestWordM4)},
-        {5, {}},
-        {5, answer(&TfLearning::bStartM5, &TfLearning::eTestWordM5)},
-        {6, {}},
+             w.TimerTimer();  // the timer's tick
+         },
+         6},
+        {"WordFromArticleBeforeItStarts", 4, {}, 1},
+        {"WordFromArticleAnswered", 4, StartAndAnswer(&TfLearning::bStartM4, &TfLearning::eTestWordM4), 5},
+        {"DictationBeforeItStarts", 5, {}, 1},
+        {"DictationAnswered", 5, StartAndAnswer(&TfLearning::bStartM5, &TfLearning::eTestWordM5), 5},
+        {"PeriodicWord", 6, {}, 1},
     };
-    int buttons = 0;
-    for (const auto& [method, prepare] : drills) {
-        SCOPED_TRACE("method " + std::to_string(method));
-        buttons += static_cast<int>(ExpectKeysPressButtons(Opens<TLearning>(method, prepare)).size());
-    }
-    EXPECT_EQ(buttons, 3 + 4 + 1 + 6 + 1 + 5 + 1 + 5 + 1);
-    EXPECT_TRUE(PressKey(Opens<TLearning>(1, nullptr), "bStartM1", Qt::Key_Escape).startsWith("window hidden"));
+    return drills;
 }
+
+class LearningWindowButtons : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(LearningWindowButtons, OnEachDrill)
+{
+    const TDrill& drill = Drills().at(GetParam());
+    const TestSupport::TOpenWindow open = Opens<TLearning>(drill.Method, drill.Prepare);
+    EXPECT_EQ(ExpectKeysPressButtons(open).size(), static_cast<qsizetype>(drill.Buttons));
+    EXPECT_TRUE(PressKey(open, ButtonsOf(open()->Window()).first(), Qt::Key_Escape).startsWith("window hidden"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, LearningWindowButtons, ::testing::Range<std::size_t>(0, Drills().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(Drills().at(info.param).Name);
+                         });
