@@ -26,11 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace MainWindowTest;
-using TestSupport::ExpectKeysPressButtons;
-using TestSupport::PressButton;
-using TestSupport::PressKey;
-using TestSupport::TPress;
-using TestSupport::TWindowUnderTest;
+using namespace TestSupport;
 
 namespace {
 
@@ -68,8 +64,7 @@ public:
     explicit TSettingsWindow(QWidget* TfInterface::*page)
     {
         form_ = std::make_unique<TfInterface>(&Main());
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
+        ShowActive(form_.get());
         Tick(form_->cbStayOnTop);
         QWidget* shown = form_.get()->*page;
         form_->pcSettings->setCurrentWidget(shown);
@@ -102,8 +97,7 @@ public:
             return true;
         });
         about_ = std::make_unique<TfAbout>(strings_);
-        about_->show();
-        QApplication::setActiveWindow(about_.get());
+        ShowActive(about_.get());
     }
     ~TAboutBox() override { SetOpenUrlHandler(previous_); }
     QWidget* Window() override { return about_.get(); }
@@ -122,8 +116,7 @@ class TMainWindow : public TWindowUnderTest, TMain {
 public:
     TMainWindow()
     {
-        Main().show();
-        QApplication::setActiveWindow(&Main());
+        ShowActive(&Main());
         Find("hat");
         QTest::mouseClick(Main().bAddToList, Qt::LeftButton);
         Main().LearnDictionary->Modified = false;  // closing it asks nothing
@@ -146,11 +139,6 @@ private:
     }
 };
 
-template <typename T, typename... A> TestSupport::TOpenWindow Opens(A... args)
-{
-    return [=] { return std::make_unique<T>(args...); };
-}
-
 }  // namespace
 
 TEST(AppWindowButtons, SettingsWindowOnEachPage)
@@ -166,16 +154,14 @@ TEST(AppWindowButtons, SettingsWindowOnEachPage)
         EXPECT_TRUE(buttons.contains(name)) << name;
 
     // Enter in a field applies as OK does; Escape cancels as Cancel does.
-    const TestSupport::TOpenWindow translation = Opens<TSettingsWindow>(&TfInterface::tsTranslation);
-    const QString applied = PressButton(translation, "bOk", TPress::Click);
-    EXPECT_TRUE(applied.contains("on top 1 stored 1"));
-    EXPECT_EQ(PressKey(translation, "UpDown1", Qt::Key_Return), applied);
-    EXPECT_EQ(PressKey(translation, "UpDown1", Qt::Key_Escape), PressButton(translation, "bCance", TPress::Click));
+    const TOpenWindow translation = Opens<TSettingsWindow>(&TfInterface::tsTranslation);
+    EXPECT_TRUE(PressButton(translation, "bOk", TPress::Click).contains("on top 1 stored 1"));
+    ExpectFieldKeys(translation, "UpDown1", "bOk", "bCance");
 }
 
 TEST(AppWindowButtons, AboutAndTheMainWindow)
 {
-    const TestSupport::TOpenWindow about = Opens<TAboutBox>();
+    const TOpenWindow about = Opens<TAboutBox>();
     EXPECT_EQ(ExpectKeysPressButtons(about), QStringList({"Button1"}));
     EXPECT_TRUE(PressKey(about, "Button1", Qt::Key_Escape).startsWith("window hidden"));
 
@@ -191,7 +177,7 @@ TEST(AppWindowButtons, TheMainWindowsQuestions)
 {
     TMain t;
     const auto asked = [&](const char* key, int buttons) {
-        return TestSupport::ExpectQuestionButtons(
+        return ExpectQuestionButtons(
             [&] { return t.Main().ShowMessageBox(LangText(t.Main().LangStrings, key), buttons, 0); });
     };
     using TAnswers = std::map<QString, int>;

@@ -182,6 +182,33 @@ protected:
         script.Texts.clear();
     }
 
+    // What would change the dictionary and so close the list: the choosers, the reversal (by
+    // its button, or from another program), and exit from the tray.
+    std::vector<std::pair<const char*, std::function<void()>>> Changes()
+    {
+        return {
+            {"direction chooser",
+             [this] {
+                 window->cbFrom->setFocus();
+                 QTest::keyClick(window->cbFrom, Qt::Key_Down);
+             }},
+            {"dictionary chooser",
+             [this] {
+                 window->cbTo->setFocus();
+                 QTest::keyClick(window->cbTo, Qt::Key_Down);
+             }},
+            {"reverse button", [this] { QTest::mouseClick(window->bReverse, Qt::LeftButton); }},
+            {"reversal from another program",
+             [this] {
+                 QCoreApplication::postEvent(window.get(), new QEvent(LexEvents::ReverseDirection));
+                 // Asked (and answered), or run without asking.
+                 EXPECT_TRUE(QTest::qWaitFor(
+                     [this] { return script.Done() || window->CurrentDictionaryFile != "ENGGER_T"; }, 60000));
+             }},
+            {"exit from the tray", [this] { window->miTrayExit->trigger(); }},
+        };
+    }
+
     // English -> German is open, its choosers show it and its words are listed as the search
     // left them (the block of "h").
     void ExpectEnglishGerman()
@@ -263,20 +290,7 @@ TEST_F(ListKept, AFailedSaveKeepsTheListAndSaysSo)
 
 TEST_F(ListKept, AChangeOfDictionaryWaitsForTheList)
 {
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"direction chooser",
-         [&] {
-             window->cbFrom->setFocus();
-             QTest::keyClick(window->cbFrom, Qt::Key_Down);
-         }},
-        {"dictionary chooser",
-         [&] {
-             window->cbTo->setFocus();
-             QTest::keyClick(window->cbTo, Qt::Key_Down);
-         }},
-        {"reverse button", [&] { QTest::mouseClick(window->bReverse, Qt::LeftButton); }},
-    };
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : Changes()) {
         SCOPED_TRACE(name);
         CancelTheSave();
         change();
@@ -297,27 +311,6 @@ TEST_F(ListKept, AChangeOfDictionaryWaitsForTheList)
 // answer does.
 TEST_F(ListKept, CancellingTheQuestionStopsEveryChangeThatAskedIt)
 {
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"direction chooser",
-         [&] {
-             window->cbFrom->setFocus();
-             QTest::keyClick(window->cbFrom, Qt::Key_Down);
-         }},
-        {"dictionary chooser",
-         [&] {
-             window->cbTo->setFocus();
-             QTest::keyClick(window->cbTo, Qt::Key_Down);
-         }},
-        {"reverse command", [&] { window->aReverse->trigger(); }},
-        {"reversal from another program",
-         [&] {
-             QCoreApplication::postEvent(window.get(), new QEvent(LexEvents::ReverseDirection));
-             // Asked (and answered), or run without asking.
-             EXPECT_TRUE(
-                 QTest::qWaitFor([&] { return script.Done() || window->CurrentDictionaryFile != "ENGGER_T"; }, 60000));
-         }},
-        {"exit from the tray", [&] { window->miTrayExit->trigger(); }},
-    };
     const std::vector<std::pair<const char*, TModalScript::TAnswer>> cancels = {
         {"Cancel", Press("bCancel")},
         {"Escape",
@@ -335,7 +328,7 @@ TEST_F(ListKept, CancellingTheQuestionStopsEveryChangeThatAskedIt)
     window->miCloseList->trigger();
     EXPECT_EQ(captions, QStringList({"Save", "Don't Save", "Cancel"}));
     ExpectListKept();
-    for (const auto& [road, change] : changes) {
+    for (const auto& [road, change] : Changes()) {
         for (const auto& [how, cancel] : cancels) {
             SCOPED_TRACE(std::string(road) + ", " + how);
             script.Then(cancel);

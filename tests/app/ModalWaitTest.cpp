@@ -70,6 +70,15 @@ protected:
         }
     }
 
+    // "house" found and in a new learning list.
+    void ListHouse()
+    {
+        w->cbFind->setFocus();
+        QTest::keyClicks(w->cbFind, "house");
+        QTest::keyClick(w->cbFind, Qt::Key_Return);
+        QTest::mouseClick(w->bAddToList, Qt::LeftButton);
+    }
+
     // Types Word into the word editor and adds it.
     static void AddInEditor(QWidget* modal, const QString& word)
     {
@@ -138,10 +147,7 @@ TEST_F(ModalWait, AReversalWaitsForTheLearningWindowAndOnlyThenAsksAboutTheList)
 {
     TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
     Open(folder);
-    w->cbFind->setFocus();
-    QTest::keyClicks(w->cbFind, "house");
-    QTest::keyClick(w->cbFind, Qt::Key_Return);
-    QTest::mouseClick(w->bAddToList, Qt::LeftButton);
+    ListHouse();
     ASSERT_EQ(w->lbList->count(), 1);
 
     bool askedDuringDrill = false;
@@ -179,10 +185,7 @@ TEST_F(ModalWait, AWaitingReversalIsDroppedWhenTheListQuestionIsCancelled)
 {
     TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
     Open(folder);
-    w->cbFind->setFocus();
-    QTest::keyClicks(w->cbFind, "house");
-    QTest::keyClick(w->cbFind, Qt::Key_Return);
-    QTest::mouseClick(w->bAddToList, Qt::LeftButton);
+    ListHouse();
     ASSERT_EQ(w->lbList->count(), 1);
 
     bool asked = false;

@@ -45,8 +45,7 @@ TPanel Fill(QWidget& window)
     p.Tool->setText("Tool");
     for (QWidget* w : std::initializer_list<QWidget*>{p.Edit, p.First, p.Second, p.Tool})
         layout->addWidget(w);
-    window.show();
-    QApplication::setActiveWindow(&window);
+    TestSupport::ShowActive(&window);
     return p;
 }
 

@@ -37,18 +37,6 @@ constexpr int kMostTabs = 300;
 // How long an answered modal window may take to go before it is closed.
 constexpr int kModalGraceMs = 2000;
 
-class TPlainWindow : public TWindowUnderTest {
-public:
-    explicit TPlainWindow(std::unique_ptr<QWidget> window)
-        : window_(std::move(window))
-    {
-    }
-    QWidget* Window() override { return window_.get(); }
-
-private:
-    std::unique_ptr<QWidget> window_;
-};
-
 QString Contents(const QWidget* w)
 {
     if (const auto* l = qobject_cast<const QLabel*>(w)) {
@@ -150,14 +138,10 @@ QString Describe(TWindowUnderTest& w, const QStringList& modals)
 
 }  // namespace
 
-TOpenWindow Plainly(std::function<std::unique_ptr<QWidget>()> make)
+void ShowActive(QWidget* window)
 {
-    return [make] {
-        auto w = std::make_unique<TPlainWindow>(make());
-        w->Window()->show();
-        QApplication::setActiveWindow(w->Window());
-        return w;
-    };
+    window->show();
+    QApplication::setActiveWindow(window);
 }
 
 bool TabTo(QWidget* target)
@@ -251,6 +235,16 @@ QString PressKey(const TOpenWindow& open, const QString& name, Qt::Key key)
 {
     return TabThen(
         open, name, [key](QWidget* field) { QTest::keyClick(field, key); }, nullptr);
+}
+
+void ExpectFieldKeys(const TOpenWindow& open, const QString& field, const QString& defaultButton,
+                     const QString& cancelButton)
+{
+    SCOPED_TRACE(field.toStdString());
+    EXPECT_EQ(PressKey(open, field, Qt::Key_Return).toStdString(),
+              PressButton(open, defaultButton, TPress::Click).toStdString());
+    EXPECT_EQ(PressKey(open, field, Qt::Key_Escape).toStdString(),
+              PressButton(open, cancelButton, TPress::Click).toStdString());
 }
 
 void ExpectKeysPressButton(const TOpenWindow& open, const QString& button)

@@ -25,8 +25,14 @@ public:
 };
 using TOpenWindow = std::function<std::unique_ptr<TWindowUnderTest>()>;
 
-// A window that needs nothing else: the one Make builds, shown and active.
-TOpenWindow Plainly(std::function<std::unique_ptr<QWidget>()> make);
+// Makes a T of Args for each press.
+template <typename T, typename... A> TOpenWindow Opens(A... args)
+{
+    return [=] { return std::make_unique<T>(args...); };
+}
+
+// Shows Window and makes it the active one, as a window the user opened.
+void ShowActive(QWidget* window);
 
 // Presses Tab as a user does until Target has the focus; false when it never gets it.
 bool TabTo(QWidget* target);
@@ -47,6 +53,11 @@ QString PressButton(const TOpenWindow& open, const QString& button, TPress how, 
 // In a fresh window: Tab to the widget named Name (a field), then press Key there. Returns
 // what PressButton returns.
 QString PressKey(const TOpenWindow& open, const QString& name, Qt::Key key);
+
+// In the window's field Field, Enter does what a click on Default does and Escape what a
+// click on Cancel does.
+void ExpectFieldKeys(const TOpenWindow& open, const QString& field, const QString& defaultButton,
+                     const QString& cancelButton);
 
 // Enter and Space on Button do what a click on it does, and a click does something.
 void ExpectKeysPressButton(const TOpenWindow& open, const QString& button);

@@ -20,12 +20,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-using TestSupport::ButtonsOf;
-using TestSupport::ExpectKeysPressButtons;
-using TestSupport::PressButton;
-using TestSupport::PressKey;
-using TestSupport::TPress;
-using TestSupport::TWindowUnderTest;
+using namespace TestSupport;
 
 namespace {
 
@@ -34,9 +29,19 @@ QString ClipboardText()
     return QApplication::clipboard()->text();
 }
 
+// A window working in a scratch folder, with interface strings.
+class TInScratchFolder : public TWindowUnderTest {
+public:
+    QString Folder() const override { return dir_.path(); }
+
+protected:
+    QTemporaryDir dir_;
+    TWideStringList strings_;
+};
+
 // --- the new-dictionary wizard, on one of its pages
 
-class TWizard : public TWindowUnderTest {
+class TWizard : public TInScratchFolder {
 public:
     explicit TWizard(int page)
     {
@@ -55,8 +60,7 @@ public:
             opened_ << QString::fromStdString(code) + ":" + file;
         };
         wizard_ = std::make_unique<TfNewDictioanry>(context);
-        wizard_->show();
-        QApplication::setActiveWindow(wizard_.get());
+        ShowActive(wizard_.get());
         if (page == 2)
             QTest::mouseClick(wizard_->rbGeneral, Qt::LeftButton);
         if (page >= 1)
@@ -82,11 +86,8 @@ public:
         return opened_.join(',') + " files " + QDir(dir_.path() + "/Data").entryList(QDir::Files).join(',')
             + " records " + QString::number(catalogue_->Count());
     }
-    QString Folder() const override { return dir_.path(); }
 
 private:
-    QTemporaryDir dir_;
-    TWideStringList strings_;
     std::unique_ptr<TDictManager> catalogue_;
     std::unique_ptr<TfNewDictioanry> wizard_;
     QStringList opened_;
@@ -95,7 +96,7 @@ private:
 // --- the word editor in add mode: a word typed, an article typed and selected, something to
 // paste; the article centred where aligning it left is to have work
 
-class TWordEditor : public TWindowUnderTest {
+class TWordEditor : public TInScratchFolder {
 public:
     explicit TWordEditor(bool centred = false)
     {
@@ -110,8 +111,7 @@ public:
         context.Dictionary = dictionary_;
         context.ShowAddedWord = [this](const QString& w) { shown_ << "added " + w; };
         editor_ = std::make_unique<TfNewWord>(context);
-        editor_->show();
-        QApplication::setActiveWindow(editor_.get());
+        ShowActive(editor_.get());
         QApplication::clipboard()->setText("pasted");
         QTest::keyClicks(editor_->eNewWord, "apple");
         editor_->reNewDescription->setFocus();
@@ -128,11 +128,8 @@ public:
         return "clipboard " + ClipboardText() + " shown " + shown_.join(',') + " words "
             + QString::fromStdU16String(words);
     }
-    QString Folder() const override { return dir_.path(); }
 
 private:
-    QTemporaryDir dir_;
-    TWideStringList strings_;
     std::shared_ptr<TUserDictionary> dictionary_;
     std::unique_ptr<TfNewWord> editor_;
     QStringList shown_;
@@ -146,8 +143,7 @@ public:
     {
         strings_.SetTextStr(u"TranCaption=Numbers\r\nTranButTran=Translate\r\nTranButClose=Close\r\n");
         window_ = std::make_unique<TfNumTran>(strings_);
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
+        ShowActive(window_.get());
         QApplication::clipboard()->setText("before");
         QTest::keyClicks(window_->eNumber, "42");
         QTest::mouseClick(window_->bTranslate, Qt::LeftButton);
@@ -207,11 +203,6 @@ private:
     std::unique_ptr<TfLearning> window_;
 };
 
-template <typename T, typename... A> TestSupport::TOpenWindow Opens(A... args)
-{
-    return [=] { return std::make_unique<T>(args...); };
-}
-
 }  // namespace
 
 TEST(ToolWindowButtons, WizardOnEachPage)
@@ -222,18 +213,15 @@ TEST(ToolWindowButtons, WizardOnEachPage)
     EXPECT_EQ(ExpectKeysPressButtons(Opens<TWizard>(3)), QStringList({"bNext"}));
 
     // Enter in a field creates the dictionary as Create does; Escape cancels as Cancel does.
-    const TestSupport::TOpenWindow filled = Opens<TWizard>(1);
-    const QString created = PressButton(filled, "bNext", TPress::Click);
-    EXPECT_TRUE(created.contains("MINE.UDD"));
-    EXPECT_EQ(PressKey(filled, "eName", Qt::Key_Return), created);
-    EXPECT_EQ(PressKey(filled, "eName", Qt::Key_Escape), PressButton(filled, "bCancel", TPress::Click));
+    EXPECT_TRUE(PressButton(Opens<TWizard>(1), "bNext", TPress::Click).contains("MINE.UDD"));
+    ExpectFieldKeys(Opens<TWizard>(1), "eName", "bNext", "bCancel");
 }
 
 TEST(ToolWindowButtons, WordEditor)
 {
-    const TestSupport::TOpenWindow open = Opens<TWordEditor>();
+    const TOpenWindow open = Opens<TWordEditor>();
     const QStringList buttons = ExpectKeysPressButtons(open, {"tbAlignLeft"});
-    TestSupport::ExpectKeysPressButton(Opens<TWordEditor>(true), "tbAlignLeft");
+    ExpectKeysPressButton(Opens<TWordEditor>(true), "tbAlignLeft");
     for (const char* name : {"tbAddWord", "tbCopy", "tbBold", "tbAlignLeft", "ToolButton16"})
         EXPECT_TRUE(buttons.contains(name)) << name;
     EXPECT_TRUE(PressKey(open, "eNewWord", Qt::Key_Escape).startsWith("window hidden"));
@@ -241,11 +229,10 @@ TEST(ToolWindowButtons, WordEditor)
 
 TEST(ToolWindowButtons, NumberWindow)
 {
-    const TestSupport::TOpenWindow open = Opens<TNumbers>();
+    const TOpenWindow open = Opens<TNumbers>();
     EXPECT_EQ(ExpectKeysPressButtons(open), QStringList({"bTranslate", "UniButton1", "bClose"}));
     // Translate is the default: Enter in the language list translates too.
-    EXPECT_EQ(PressKey(open, "cbLanguage", Qt::Key_Return), PressButton(open, "bTranslate", TPress::Click));
-    EXPECT_EQ(PressKey(open, "eNumber", Qt::Key_Escape), PressButton(open, "bClose", TPress::Click));
+    ExpectFieldKeys(open, "cbLanguage", "bTranslate", "bClose");
 }
 
 // The learning window on each drill, before and after it started where its buttons wait for
@@ -296,7 +283,7 @@ class LearningWindowButtons : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(LearningWindowButtons, OnEachDrill)
 {
     const TDrill& drill = Drills().at(GetParam());
-    const TestSupport::TOpenWindow open = Opens<TLearning>(drill.Method, drill.Prepare);
+    const TOpenWindow open = Opens<TLearning>(drill.Method, drill.Prepare);
     EXPECT_EQ(ExpectKeysPressButtons(open).size(), static_cast<qsizetype>(drill.Buttons));
     EXPECT_TRUE(PressKey(open, ButtonsOf(open()->Window()).first(), Qt::Key_Escape).startsWith("window hidden"));
 }
