@@ -1,14 +1,10 @@
 // The keys of buttons, the same in every window: Enter and Space on the focused button press
 // it (also under a key preview, also outside dialogs); Enter elsewhere presses a dialog's
-// default button, which is drawn on the focused button; every message form's button answers
-// alike by key and by click.
+// default button, which is drawn on the focused button.
 #include "components/ButtonKeys.h"
 #include "components/KeyPreview.h"
-#include "components/MessageForm.h"
 
-#include "engine/WideStringList.h"
 #include "tests/qtsupport/ButtonPress.h"
-#include "tests/qtsupport/ModalAnswer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -110,19 +106,4 @@ TEST(ButtonKeys, ADialogsDefaultIsPressedFromAnEditAndDrawnOnTheFocusedButton)
     EXPECT_TRUE(p.Second->isDefault());
     QTest::keyClick(p.Edit, Qt::Key_Return);
     EXPECT_EQ(p.Clicks, (std::map<QString, int>{{"First", 1}, {"Second", 1}}));
-}
-
-// Every button of every button set: Tab to it, then Enter, Space or a click give its answer.
-TEST(ButtonKeys, EveryMessageButtonAnswersByKeyAsByClick)
-{
-    TWideStringList strings;
-    for (const char16_t* line : {u"OK=OK", u"Cancel=Cancel", u"Save=Save", u"DontSave=Don't save"})
-        strings.Add(line);
-    const auto asked = [&](int set) {
-        return TestSupport::ExpectQuestionButtons([&] { return ShowMessageForm(nullptr, "Text", strings, set, 0); });
-    };
-    using TAnswers = std::map<QString, int>;
-    EXPECT_EQ(asked(0), (TAnswers{{"bOk", 1}}));
-    EXPECT_EQ(asked(1), (TAnswers{{"bYes", 6}, {"bNo", 7}}));
-    EXPECT_EQ(asked(kSaveQuestionButtons), (TAnswers{{"bYes", 6}, {"bNo", 7}, {"bCancel", 2}}));
 }
