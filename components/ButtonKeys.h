@@ -9,8 +9,8 @@ class QObject;
 class QPushButton;
 class QWidget;
 
-// Window's buttons (those it holds now) keep this rule while Window lives. Default may be
-// null. Enter reaching a dialog presses its default; a window of another kind has none.
+// Window's buttons keep this rule while Window lives; call it once they exist. Default, a
+// dialog's, may be null.
 void UseButtonKeys(QWidget& window, QPushButton* defaultButton = nullptr);
 
 // Key is the focused button's own, Enter or Space on it: a window's key preview leaves it to
