@@ -1,6 +1,7 @@
 #include "app/About.h"
 
 #include "app/WebAddresses.h"
+#include "components/ButtonKeys.h"
 #include "components/InterfaceText.h"
 #include "components/MURLStr.h"
 #include "components/WindowFrame.h"
@@ -55,7 +56,7 @@ TfAbout::TfAbout(const TWideStringList& strings, QWidget* parent)
     Button1 = new QPushButton(LangText(strings_, "OK"), this);
     Button1->setObjectName("Button1");
     Button1->setGeometry(334, 192, 75, 25);
-    Button1->setDefault(true);
+    UseButtonKeys(*this, Button1);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     SetDictionaryCount(0);
 }

@@ -6,6 +6,7 @@
 #include "app/InterfaceLanguage.h"
 #include "app/ShortCutKeys.h"
 #include "app/mainwindow/LexDictionary.h"
+#include "components/ButtonKeys.h"
 #include "components/InterfaceText.h"
 #include "components/MURL.h"
 #include "components/WindowPlacement.h"
@@ -93,6 +94,7 @@ void TfInterface::ConnectHandlers()
     for (QObject* o : std::initializer_list<QObject*>{eDelicateTime, UpDown1, eDays, UpDownDays, ePort,
                                                       ListView1->viewport(), HotKey, hkSpeak})
         o->installEventFilter(this);
+    UseButtonKeys(*this, bOk);
     InstallKeyPreview();
     // Exit from the tray while the window is open (a copy may run): the copy stops and the
     // window closes first; the program then ends with the main window.

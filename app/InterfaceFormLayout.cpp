@@ -107,8 +107,6 @@ void TfInterface::BuildWidgets()
     buttons->addStretch(1);
     bCance = Named(new QPushButton("Cancel", this), "bCance");
     bOk = Named(new QPushButton("OK", this), "bOk");
-    bOk->setDefault(true);
-    bCance->setAutoDefault(false);
     buttons->addWidget(bCance);
     buttons->addWidget(bOk);
     root->addLayout(buttons);
@@ -243,10 +241,8 @@ QWidget* TfInterface::BuildDictionariesPage()
     bRemove = Named(new QPushButton("Remove", page), "bRemove");
     bCopy = Named(new QPushButton("Use CD", page), "bCopy");
     bCopy->setEnabled(false);
-    for (QPushButton* b : {bInstall, bRemove, bCopy}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {bInstall, bRemove, bCopy})
         buttons->addWidget(b);
-    }
     buttons->addStretch(1);
     layout->addLayout(buttons, 1, 1);
     ProgressBar = Named(new QProgressBar(page), "ProgressBar");

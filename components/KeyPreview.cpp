@@ -1,5 +1,7 @@
 #include "components/KeyPreview.h"
 
+#include "components/ButtonKeys.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -21,8 +23,11 @@ bool TKeyPreview::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-        return preview_(watched, static_cast<QKeyEvent*>(e));
+    case QEvent::ShortcutOverride: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        // Enter and Space on a button press it, whatever the window would make of them.
+        return !IsButtonKey(watched, *key) && preview_(watched, key);
+    }
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 // A window's key preview: every key event of the application goes to the window's Preview
 // before its receiver sees it, whichever control has the focus. Preview answers whether the
-// window took the key (then nobody else sees it).
+// window took the key (then nobody else sees it). Enter and Space on a focused button are the
+// button's: the preview does not see them.
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,6 @@
 #include "components/MessageForm.h"
 
+#include "components/ButtonKeys.h"
 #include "components/InterfaceText.h"
 #include "components/WindowFrame.h"
 #include "components/WindowPlacement.h"
@@ -38,6 +39,13 @@ constexpr int kButtonHeight = 25;
 constexpr int kBottomMargin = 15;
 constexpr int kRightMargin = kFormWidth - kTextLeft - kTextWidth;
 constexpr int kWidthStep = 40;
+// The buttons: 72 wide at least, room beside a longer caption, 2 apart, 10 from the form's
+// right edge; OK a little left of the middle.
+constexpr int kButtonWidth = 72;
+constexpr int kCaptionRoom = 8;
+constexpr int kButtonGap = 2;
+constexpr int kButtonsRight = 10;
+constexpr int kOkLeft = 146;
 
 // Text where each word wider than Width may break anywhere (a long file name), by a zero-width
 // space after each of its characters.
@@ -125,13 +133,14 @@ TfMessage::TfMessage(QWidget* owner)
     bOk = MakeButton(this, "bOk", QStringLiteral("OK"), 146);
     bYes = MakeButton(this, "bYes", QStringLiteral("Yes"), 222);
     bNo = MakeButton(this, "bNo", QStringLiteral("No"), 296);
+    bCancel = MakeButton(this, "bCancel", QStringLiteral("Cancel"), 296);
     setTabOrder(bOk, bYes);
     setTabOrder(bYes, bNo);
+    setTabOrder(bNo, bCancel);
     connect(bOk, &QPushButton::clicked, this, &TfMessage::bOkClick);
     connect(bYes, &QPushButton::clicked, this, &TfMessage::bYesClick);
     connect(bNo, &QPushButton::clicked, this, &TfMessage::bNoClick);
-    for (QPushButton* b : {bOk, bYes, bNo})
-        b->installEventFilter(this);
+    connect(bCancel, &QPushButton::clicked, this, &TfMessage::bCancelClick);
 }
 
 void TfMessage::bOkClick()
@@ -149,9 +158,24 @@ void TfMessage::bNoClick()
     done(kResultNo);
 }
 
+void TfMessage::bCancelClick()
+{
+    done(kResultClosed);
+}
+
+QPushButton* TfMessage::DefaultButton() const
+{
+    for (QPushButton* b : {bOk, bYes, bNo, bCancel})
+        if (!b->isHidden())
+            return b;
+    return nullptr;
+}
+
 bool TfMessage::UniFormKeyDown(const QKeyEvent& event)
 {
     const bool single = !bOk->isHidden();
+    // With a Cancel, Escape cancels; else it gives the answer that changes least.
+    const int escape = single ? kResultOk : (!bCancel->isHidden() ? kResultClosed : kResultNo);
     const int key = event.key();
     // A key held down since before the form showed repeats into it: that is no answer, and
     // closing on it would hand the next repeat to the window below.
@@ -163,7 +187,7 @@ bool TfMessage::UniFormKeyDown(const QKeyEvent& event)
         done(single ? kResultOk : kResultYes);
         return true;
     case Qt::Key_Escape:
-        done(single ? kResultOk : kResultNo);
+        done(escape);
         return true;
     default:
         return false;
@@ -176,13 +200,6 @@ void TfMessage::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QDialog::keyPressEvent(event);
-}
-
-bool TfMessage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && UniFormKeyDown(*static_cast<QKeyEvent*>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfMessage::FitToText()
@@ -202,9 +219,12 @@ void TfMessage::FitToText()
     const int maxHeight =
         std::max(kTextHeight, area.height() - frame.top() - frame.bottom() - kTextTop - kButtonHeight - kBottomMargin);
 
-    // Wider for a word that does not fit (up to the work area's width, beyond which it breaks
-    // anywhere), then wider while the text is taller than the work area.
-    int width = std::clamp(lMessage->minimumSizeHint().width(), kTextWidth, maxWidth);
+    // Wide enough for the buttons; wider for a word that does not fit (up to the work area's
+    // width, beyond which it breaks anywhere), then wider while the text is taller than the
+    // work area.
+    const int buttons = PlaceButtons(0, kFormWidth);
+    const int least = std::clamp(buttons + 2 * kButtonsRight - kTextLeft - kRightMargin, kTextWidth, maxWidth);
+    int width = std::clamp(lMessage->minimumSizeHint().width(), least, maxWidth);
     if (lMessage->minimumSizeHint().width() > width)
         lMessage->setText(BreakableText(lMessage->text(), lMessage->fontMetrics(), width - 2 * lMessage->margin()));
     int height = lMessage->heightForWidth(width);
@@ -228,12 +248,34 @@ void TfMessage::FitToText()
     } else {
         lMessage->setGeometry(kTextLeft, kTextTop, width, shown);
     }
-    const int grown = width - kTextWidth;
     const int buttonsTop = kTextTop + shown;
-    bOk->move(146 + grown / 2, buttonsTop);
-    bYes->move(222 + grown, buttonsTop);
-    bNo->move(296 + grown, buttonsTop);
-    setFixedSize(kTextLeft + width + kRightMargin, buttonsTop + kButtonHeight + kBottomMargin);
+    const int formWidth = kTextLeft + width + kRightMargin;
+    PlaceButtons(buttonsTop, formWidth);
+    setFixedSize(formWidth, buttonsTop + kButtonHeight + kBottomMargin);
+}
+
+int TfMessage::PlaceButtons(int top, int formWidth)
+{
+    const auto fit = [](QPushButton* b) {
+        b->resize(std::max(kButtonWidth, b->fontMetrics().horizontalAdvance(b->text()) + 2 * kCaptionRoom),
+                  kButtonHeight);
+        return b->width();
+    };
+    int needed = 0;
+    if (!bOk->isHidden()) {
+        needed = fit(bOk);
+        bOk->move(kOkLeft + (formWidth - kFormWidth) / 2 - (bOk->width() - kButtonWidth) / 2, top);
+    }
+    int right = formWidth - kButtonsRight;
+    for (QPushButton* b : {bCancel, bNo, bYes}) {
+        if (b->isHidden())
+            continue;
+        right -= fit(b);
+        b->move(right, top);
+        needed += b->width() + (needed > 0 ? kButtonGap : 0);
+        right -= kButtonGap;
+    }
+    return needed;
 }
 
 void TfMessage::showEvent(QShowEvent* event)
@@ -242,6 +284,11 @@ void TfMessage::showEvent(QShowEvent* event)
         FitToText();
         RequestCloseButtonOnly(*this);
         PlaceOnOwner(*this, parentWidget());
+        // Enter and Space press the focused button; the first one shown has the focus.
+        QPushButton* first = DefaultButton();
+        UseButtonKeys(*this, first);
+        if (first != nullptr)
+            first->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
 }
@@ -273,6 +320,12 @@ int ShowMessageForm(QWidget* owner, const QString& text, const TWideStrings& str
         form->bNo->setText(LangText(strings, "Cancel"));
         form->bYes->show();
         form->bNo->show();
+    } else if (buttons == kSaveQuestionButtons) {
+        form->bYes->setText(LangText(strings, "Save"));
+        form->bNo->setText(LangText(strings, "DontSave"));
+        form->bCancel->setText(LangText(strings, "Cancel"));
+        for (QPushButton* b : {form->bYes, form->bNo, form->bCancel})
+            b->show();
     }
     switch (icon) {
     case 0:

@@ -1,5 +1,5 @@
-// The program's one modal message window: OK or Yes/No, a question, information or error
-// picture, every text from the interface strings.
+// The program's one modal message window: OK, Yes/No or the save question's three buttons, a
+// question, information or error picture, every text from the interface strings.
 #pragma once
 
 #include <QDialog>
@@ -21,24 +21,36 @@ public:
     QPushButton* bOk;
     QPushButton* bYes;
     QPushButton* bNo;
+    QPushButton* bCancel;  // the save question's third answer: nothing is done
 
     void bOkClick();
     void bYesClick();
     void bNoClick();
+    void bCancelClick();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // UniFormKeyDown: Enter and Escape
-    void showEvent(QShowEvent* event) override;     // opens centred on its owner, inside the screen
+    // UniFormKeyDown: Escape, and Enter while no button has the focus (a button takes its own
+    // Enter, as everywhere).
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;  // opens centred on its owner, inside the screen
     void closeEvent(QCloseEvent* event) override;
-    // Key preview: Enter and Escape reach the form before the focused button.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool UniFormKeyDown(const QKeyEvent& event);
+    // The first button shown; Enter presses it while no button has the focus.
+    QPushButton* DefaultButton() const;
     // Sizes the form to its whole text inside the work area, the buttons below the text.
     void FitToText();
+    // The shown buttons below the text: OK in the middle, the others at the right, each wide
+    // enough for its caption. Returns the width they need.
+    int PlaceButtons(int top, int formWidth);
 };
 
-// Buttons: 0 OK, 1 Yes/No, other: none. Icon: 0 question, 1 information, 2 error, other: none.
-// Returns 1 OK, 6 Yes, 7 No, 2 closed through the title bar.
+// The button set of a question whose No would lose the user's work: Save (6), Don't save (7)
+// and Cancel (2, as closing the form through its title bar).
+constexpr int kSaveQuestionButtons = 2;
+
+// Buttons: 0 OK, 1 Yes/No, 2 Save/Don't save/Cancel, other: none. Icon: 0 question,
+// 1 information, 2 error, other: none. Returns 1 OK, 6 Yes (Save), 7 No (Don't save), 2 Cancel
+// or closed through the title bar.
 int ShowMessageForm(QWidget* owner, const QString& text, const TWideStrings& strings, int buttons, int icon);

@@ -315,12 +315,14 @@ public:
     bool miSaveListClick();
     bool miSaveAsClick();
     // Closes the open list, asking first whether a changed one is to be saved. False, with
-    // the list open as it was, when the save dialog was cancelled, the save failed or the
-    // question was closed unanswered: the command that wanted the list closed stops then.
+    // the list open as it was, when the question was cancelled (its Cancel, Escape or the
+    // title bar's close), the save dialog was cancelled or the save failed: the command that
+    // wanted the list closed stops then.
     bool aCloseListExecute();
     // The question of aCloseListExecute alone: true when the open list may be given up (it
-    // is unchanged or saved, or the user declined to save it). InPlace saves a list that has
-    // a file of its own there (Save), otherwise under a name chosen in the dialog (Save As).
+    // is unchanged or saved, or the user chose not to save it); false when the user
+    // cancelled. InPlace saves a list that has a file of its own there (Save), otherwise under
+    // a name chosen in the dialog (Save As).
     bool AskToSaveList(bool inPlace);
     void TimerM6Timer();
     void PopupMenuListPopup();

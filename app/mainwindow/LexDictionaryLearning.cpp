@@ -3,6 +3,7 @@
 // method 6's periodic word; one search history per dictionary.
 #include "app/mainwindow/LexDictionary.h"
 #include "components/InterfaceText.h"
+#include "components/MessageForm.h"
 #include "platform/Locale.h"
 #include "platform/qt/Balloon.h"
 #include "platform/qt/QtText.h"
@@ -427,13 +428,15 @@ bool TfLexDictionary::AskToSaveList(bool inPlace)
 {
     if (!LearnDictionary || LearnDictionary->Closed || !LearnDictionary->Modified || lbList->count() == 0)
         return true;
-    switch (ShowMessageBox(LangText(LangStrings, "MsgSaveList"), 1, 0)) {
+    // Save, Don't save or Cancel: only Don't save lets the words go; Cancel, Escape and the
+    // title bar's close leave the list open and stop what asked.
+    switch (ShowMessageBox(LangText(LangStrings, "MsgSaveList"), kSaveQuestionButtons, 0)) {
     case kMessageYes:
         return inPlace ? miSaveListClick() : miSaveAsClick();
     case kMessageNo:
-        return true;  // the user lets the words go
+        return true;
     default:
-        return false;  // the question was closed unanswered
+        return false;
     }
 }
 

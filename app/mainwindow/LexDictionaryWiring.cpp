@@ -2,6 +2,7 @@
 // handler; no exception leaves a handler.
 #include "app/DeferredCommands.h"
 #include "app/mainwindow/LexDictionary.h"
+#include "components/ButtonKeys.h"
 #include "components/KeyPreview.h"
 #include "components/MBox.h"
 #include "components/ShapeButton.h"
@@ -35,6 +36,8 @@ void TfLexDictionary::ConnectHandlers()
     // keys: the window takes the keys of its own controls first (FormKeyDown, FormKeyPress),
     // whichever of them has the focus, also when none has and the window itself receives them
     new TKeyPreview(this, [this](QObject* watched, QKeyEvent* key) { return PreviewKey(watched, key); });
+    // Enter, like Space, on the tool button that Tab reached presses it.
+    UseButtonKeys(*this);
     // The search box shows its text selected only while it has the keyboard.
     connect(qApp, &QApplication::focusChanged, this, [this] { ShowSearchSelection(); });
     ShowSearchSelection();

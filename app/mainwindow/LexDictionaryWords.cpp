@@ -23,8 +23,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QKeySequence>
-#include <QLabel>
-#include <QPushButton>
 #include <QRegion>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -45,19 +43,7 @@ void TfLexDictionary::ShowSaveError(const QString& file, const std::exception& f
 
 int TfLexDictionary::ShowMessageBox(const QString& text, int buttons, int icon)
 {
-    TfMessage form(this);
-    form.setWindowTitle(LangText(LangStrings, "MessageCaption"));
-    form.lMessage->setText(text);
-    form.bOk->setVisible(buttons == 0);
-    form.bYes->setVisible(buttons == 1);
-    form.bNo->setVisible(buttons == 1);
-    form.bOk->setText(LangText(LangStrings, "OK"));
-    form.bYes->setText(LangText(LangStrings, "OK"));
-    form.bNo->setText(LangText(LangStrings, "Cancel"));
-    form.ImageQuestion->setVisible(icon == 0);
-    form.ImageInfo->setVisible(icon == 1);
-    form.ImageError->setVisible(icon == 2);
-    return form.exec();
+    return ShowMessageForm(this, text, LangStrings, buttons, icon);
 }
 
 // A key the window takes is taken whether its command succeeds or not: a failure is shown

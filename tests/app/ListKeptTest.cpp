@@ -95,7 +95,11 @@ TModalScript::TAnswer Press(const char* button)
 {
     return [button](QWidget* w) {
         auto* b = w->findChild<QAbstractButton*>(button);
-        ASSERT_NE(b, nullptr) << button;
+        if (b == nullptr || !b->isVisible()) {
+            ADD_FAILURE() << "no button " << button;
+            w->close();  // the test goes on
+            return;
+        }
         QTest::mouseClick(b, Qt::LeftButton);
     };
 }
@@ -176,6 +180,33 @@ protected:
         EXPECT_EQ(window->StatusPanel(1), "NewList.lst");
         EXPECT_TRUE(window->miCloseList->isEnabled());
         script.Texts.clear();
+    }
+
+    // What would change the dictionary and so close the list: the choosers, the reversal (by
+    // its button, or from another program), and exit from the tray.
+    std::vector<std::pair<const char*, std::function<void()>>> Changes()
+    {
+        return {
+            {"direction chooser",
+             [this] {
+                 window->cbFrom->setFocus();
+                 QTest::keyClick(window->cbFrom, Qt::Key_Down);
+             }},
+            {"dictionary chooser",
+             [this] {
+                 window->cbTo->setFocus();
+                 QTest::keyClick(window->cbTo, Qt::Key_Down);
+             }},
+            {"reverse button", [this] { QTest::mouseClick(window->bReverse, Qt::LeftButton); }},
+            {"reversal from another program",
+             [this] {
+                 QCoreApplication::postEvent(window.get(), new QEvent(LexEvents::ReverseDirection));
+                 // Asked (and answered), or run without asking.
+                 EXPECT_TRUE(QTest::qWaitFor(
+                     [this] { return script.Done() || window->CurrentDictionaryFile != "ENGGER_T"; }, 60000));
+             }},
+            {"exit from the tray", [this] { window->miTrayExit->trigger(); }},
+        };
     }
 
     // English -> German is open, its choosers show it and its words are listed as the search
@@ -259,20 +290,7 @@ TEST_F(ListKept, AFailedSaveKeepsTheListAndSaysSo)
 
 TEST_F(ListKept, AChangeOfDictionaryWaitsForTheList)
 {
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"direction chooser",
-         [&] {
-             window->cbFrom->setFocus();
-             QTest::keyClick(window->cbFrom, Qt::Key_Down);
-         }},
-        {"dictionary chooser",
-         [&] {
-             window->cbTo->setFocus();
-             QTest::keyClick(window->cbTo, Qt::Key_Down);
-         }},
-        {"reverse button", [&] { QTest::mouseClick(window->bReverse, Qt::LeftButton); }},
-    };
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : Changes()) {
         SCOPED_TRACE(name);
         CancelTheSave();
         change();
@@ -286,6 +304,40 @@ TEST_F(ListKept, AChangeOfDictionaryWaitsForTheList)
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(window->pList->isHidden());
     EXPECT_EQ(window->CurrentDictionaryFile, "GERENG_T");
+}
+
+// The question's own Cancel, Escape and the title bar's close: on every road that closes the
+// list the change does not happen, the list stays open and unsaved. The captions say what each
+// answer does.
+TEST_F(ListKept, CancellingTheQuestionStopsEveryChangeThatAskedIt)
+{
+    const std::vector<std::pair<const char*, TModalScript::TAnswer>> cancels = {
+        {"Cancel", Press("bCancel")},
+        {"Escape",
+         [](QWidget* q) { QTest::keyClick(q->focusWidget() != nullptr ? q->focusWidget() : q, Qt::Key_Escape); }},
+        {"title bar", [](QWidget* q) { q->close(); }},
+    };
+    QStringList captions;
+    script.Then([&](QWidget* q) {
+        for (const char* name : {"bYes", "bNo", "bCancel"}) {
+            const auto* b = q->findChild<QAbstractButton*>(name);
+            captions << (b != nullptr && b->isVisible() ? b->text() : QString());
+        }
+        q->close();
+    });
+    window->miCloseList->trigger();
+    EXPECT_EQ(captions, QStringList({"Save", "Don't Save", "Cancel"}));
+    ExpectListKept();
+    for (const auto& [road, change] : Changes()) {
+        for (const auto& [how, cancel] : cancels) {
+            SCOPED_TRACE(std::string(road) + ", " + how);
+            script.Then(cancel);
+            change();
+            ExpectListKept();
+            ExpectEnglishGerman();
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
 }
 
 TEST_F(ListKept, ClosingTheProgramIsCancelledWhileTheListStays)

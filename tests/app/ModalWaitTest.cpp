@@ -1,11 +1,13 @@
 // Nothing changes under an open modal window: a second start's reversal, the tray menu, the
 // clipboard and the update check at start wait until the modal windows have closed and then
 // run once; a word editor keeps the dictionary it was opened on.
+#include "app/DeferredCommands.h"
 #include "app/ProgramMain.h"
 #include "app/UpdateVersionList.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "app/mainwindow/WordListModel.h"
 #include "engine/Dictionary.h"
+#include "engine/LearnDictionary.h"
 #include "platform/qt/SingleInstance.h"
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/platform/HttpTestServer.h"
@@ -66,6 +68,15 @@ protected:
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         }
+    }
+
+    // "house" found and in a new learning list.
+    void ListHouse()
+    {
+        w->cbFind->setFocus();
+        QTest::keyClicks(w->cbFind, "house");
+        QTest::keyClick(w->cbFind, Qt::Key_Return);
+        QTest::mouseClick(w->bAddToList, Qt::LeftButton);
     }
 
     // Types Word into the word editor and adds it.
@@ -136,10 +147,7 @@ TEST_F(ModalWait, AReversalWaitsForTheLearningWindowAndOnlyThenAsksAboutTheList)
 {
     TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
     Open(folder);
-    w->cbFind->setFocus();
-    QTest::keyClicks(w->cbFind, "house");
-    QTest::keyClick(w->cbFind, Qt::Key_Return);
-    QTest::mouseClick(w->bAddToList, Qt::LeftButton);
+    ListHouse();
     ASSERT_EQ(w->lbList->count(), 1);
 
     bool askedDuringDrill = false;
@@ -169,6 +177,42 @@ TEST_F(ModalWait, AReversalWaitsForTheLearningWindowAndOnlyThenAsksAboutTheList)
     EXPECT_EQ(TestSupport::LastModalText(), "The learning list has been changed. Save it?");
     QTest::qWait(kSettleMs);
     EXPECT_EQ(w->CurrentDictionaryFile, "GERENG_T");
+}
+
+// Cancelled, the list question stops the reversal that waited for the drill: it does not
+// happen, then or later, and the list stays open.
+TEST_F(ModalWait, AWaitingReversalIsDroppedWhenTheListQuestionIsCancelled)
+{
+    TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
+    Open(folder);
+    ListHouse();
+    ASSERT_EQ(w->lbList->count(), 1);
+
+    bool asked = false;
+    TestSupport::AnswerNextModal([&](QWidget* learning) {
+        TestSupport::AnswerNextModal([&](QWidget* question) {
+            asked = true;
+            QTest::keyClick(question->focusWidget() != nullptr ? question->focusWidget() : question, Qt::Key_Escape);
+        });
+        QCoreApplication::postEvent(w.get(), new QEvent(LexEvents::ReverseDirection));
+        QTest::qWait(kSettleMs);
+        learning->close();
+    });
+    w->Method[0]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, kPatienceMs));
+    int askedAgain = 0;
+    TestSupport::AnswerNextModal(
+        [&](QWidget* again) {
+            ++askedAgain;
+            again->close();
+        },
+        2 * kSettleMs);
+    QTest::qWait(2 * kSettleMs);
+    EXPECT_EQ(askedAgain, 0);
+    EXPECT_EQ(w->CurrentDictionaryFile, "ENGGER_T");
+    EXPECT_EQ(w->lbList->count(), 1);
+    EXPECT_FALSE(w->LearnDictionary->Closed);
+    EXPECT_EQ(w->Deferred->Waiting(), 0u);
 }
 
 // Whatever switches the main window's dictionary while the editor is open, the editor adds to

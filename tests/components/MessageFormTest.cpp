@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,8 @@ const TWideStringList& Strings()
         s.Add(u"MessageCaption=Lexora XP");
         s.Add(u"OK=Ja");
         s.Add(u"Cancel=Nein");
+        s.Add(u"Save=Speichern");
+        s.Add(u"DontSave=Nicht speichern");
     }
     return s;
 }
@@ -78,28 +81,43 @@ TEST(MessageForm, TwoButtonsEnterGivesYesEscapeGivesNo)
     EXPECT_EQ(ShowAndAnswer(1, 0, [](TfMessage* f) { QTest::mouseClick(f->bNo, Qt::LeftButton); }), 7);
 }
 
-TEST(MessageForm, KeysReachTheFormBeforeTheFocusedButton)
+TEST(MessageForm, EnterPressesTheFocusedButtonEscapeStillMeansNo)
 {
-    // Enter on a focused No still means Yes; Escape on a focused Yes still means No.
     EXPECT_EQ(ShowAndAnswer(1, 0,
                             [](TfMessage* f) {
                                 f->bNo->setFocus();
                                 QTest::keyClick(f->bNo, Qt::Key_Return);
                             }),
-              6);
+              7);
     EXPECT_EQ(ShowAndAnswer(1, 0,
                             [](TfMessage* f) {
                                 f->bYes->setFocus();
                                 QTest::keyClick(f->bYes, Qt::Key_Escape);
                             }),
               7);
-    // Space still presses the focused button.
-    EXPECT_EQ(ShowAndAnswer(1, 0,
-                            [](TfMessage* f) {
-                                f->bNo->setFocus();
-                                QTest::keyClick(f->bNo, Qt::Key_Space);
+}
+
+// The save question: Save, Don't save, Cancel; Escape and the title bar's close cancel.
+TEST(MessageForm, TheSaveQuestionCancelsOnEscapeAndTheTitleBar)
+{
+    QStringList captions;
+    bool saveFocused = false;
+    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0,
+                            [&](TfMessage* f) {
+                                for (QPushButton* b : {f->bOk, f->bYes, f->bNo, f->bCancel})
+                                    captions << (b->isVisible() ? b->text() : QString());
+                                saveFocused = f->focusWidget() == f->bYes;
+                                Press(f, Qt::Key_Escape);
                             }),
+              2);
+    EXPECT_EQ(captions, QStringList({"", "Speichern", "Nicht speichern", "Nein"}));
+    EXPECT_TRUE(saveFocused);
+    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0, CloseByTitleBar), 2);
+    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0, PressKey(Qt::Key_Return)), 6);
+    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0, [](TfMessage* f) { QTest::mouseClick(f->bNo, Qt::LeftButton); }),
               7);
+    EXPECT_EQ(
+        ShowAndAnswer(kSaveQuestionButtons, 0, [](TfMessage* f) { QTest::mouseClick(f->bCancel, Qt::LeftButton); }), 2);
 }
 
 TEST(MessageForm, WithoutButtonsOnlyKeysAndTheTitleBarClose)
@@ -219,6 +237,38 @@ TEST(MessageForm, AShortTextHasTheSmallLayoutOnTopAndCentred)
     EXPECT_TRUE(plain);  // "<b>" in a message is shown as typed
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE((centre - screenCentre).manhattanLength(), 30);  // the frame is not known before showing
+}
+
+// Long captions widen their buttons, which stay apart, at the right, inside the form.
+TEST(MessageForm, TheSaveQuestionsButtonsFitTheirCaptions)
+{
+    TWideStringList strings;
+    strings.Add(u"Save=Сохранить изменения");
+    strings.Add(u"DontSave=Не сохранять изменения");
+    strings.Add(u"Cancel=Отмена");
+    std::vector<QRect> buttons;
+    std::vector<int> needed;
+    int width = 0;
+    TestSupport::AnswerNextModal([&](QWidget* w) {
+        auto* f = qobject_cast<TfMessage*>(w);
+        ASSERT_NE(f, nullptr);
+        width = f->width();
+        for (QPushButton* b : {f->bYes, f->bNo, f->bCancel}) {
+            buttons.push_back(b->geometry());
+            needed.push_back(b->fontMetrics().horizontalAdvance(b->text()));
+        }
+        Press(f, Qt::Key_Escape);
+    });
+    ShowMessageForm(nullptr, "x", strings, kSaveQuestionButtons, 0);
+    ASSERT_EQ(buttons.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GT(buttons[i].width(), needed[i]) << i;
+        EXPECT_GE(buttons[i].left(), 0) << i;
+        EXPECT_EQ(buttons[i].top(), 67) << i;
+    }
+    EXPECT_LT(buttons[0].right(), buttons[1].left());
+    EXPECT_LT(buttons[1].right(), buttons[2].left());
+    EXPECT_LE(buttons[2].right(), width - 10);
 }
 
 // A long text shows whole: the form grows (wider for a long file name, taller for many lines)

@@ -2,6 +2,7 @@
 // through the list, pronunciation, help, pictures and answer sounds, and key preview.
 #include "tools/windows/Learning.h"
 
+#include "components/ButtonKeys.h"
 #include "components/HelpWindow.h"
 #include "components/InterfaceText.h"
 #include "components/MBox.h"
@@ -56,6 +57,7 @@ TfLearning::TfLearning(TLearningHost host, QWidget* parent)
     ConnectHandlers();
     ConnectHangman();
     WatchKeys(this);
+    UseButtonKeys(*this);
     FormCreate();
     // Maximised; also where no window manager maximises it.
     if (QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())

@@ -33,7 +33,6 @@ QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int 
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     b->setGeometry(x, y, w, h);
-    b->setAutoDefault(false);
     YellowFocusMark(b);
     return b;
 }

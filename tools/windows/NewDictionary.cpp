@@ -1,5 +1,6 @@
 #include "tools/windows/NewDictionary.h"
 
+#include "components/ButtonKeys.h"
 #include "components/InterfaceText.h"
 #include "components/MessageForm.h"
 #include "engine/DictManager.h"
@@ -212,11 +213,9 @@ void TfNewDictioanry::BuildWidgets()
     bNext->setObjectName("bNext");
     bCancel = new QPushButton(this);
     bCancel->setObjectName("bCancel");
-    for (QPushButton* b : {bPrev, bNext, bCancel}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {bPrev, bNext, bCancel})
         b->setMinimumWidth(90);
-    }
-    bNext->setDefault(true);
+    UseButtonKeys(*this, bNext);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

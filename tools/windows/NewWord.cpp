@@ -1,5 +1,6 @@
 #include "tools/windows/NewWord.h"
 
+#include "components/ButtonKeys.h"
 #include "components/InterfaceText.h"
 #include "components/MBox.h"
 #include "components/MessageForm.h"
@@ -116,6 +117,7 @@ TfNewWord::TfNewWord(TWordEditorContext context, QWidget* parent)
     reNewDescription->setTabChangesFocus(true);
     lastField_ = reNewDescription;
     cbSize->lineEdit()->installEventFilter(this);
+    UseButtonKeys(*this);
     ConnectHandlers();
     FormCreate();
 }

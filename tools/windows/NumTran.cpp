@@ -1,5 +1,6 @@
 #include "tools/windows/NumTran.h"
 
+#include "components/ButtonKeys.h"
 #include "components/InterfaceText.h"
 #include "components/MBox.h"
 #include "components/WindowFrame.h"
@@ -102,8 +103,7 @@ TfNumTran::TfNumTran(const TWideStrings& langStrings, QWidget* parent)
     UniButton1->setObjectName("UniButton1");
     bClose = new QPushButton(this);
     bClose->setObjectName("bClose");
-    for (QPushButton* b : {bTranslate, UniButton1, bClose})
-        b->setAutoDefault(false);
+    UseButtonKeys(*this, bTranslate);
     setTabOrder(eNumber, cbLanguage);
     setTabOrder(cbLanguage, bTranslate);
     setTabOrder(bTranslate, bClose);
