@@ -286,6 +286,10 @@ public:
     bool cbToChange(QObject* sender);
     void aReverseExecute();
     bool SelectFirstDictionary();
+    // The chosen dictionary's file could not be opened (missing, damaged, or not readable by
+    // this account): nothing of a dictionary is shown or offered; a file that is there but
+    // cannot be read is reported.
+    void ShowUnopenedDictionary();
     void ReverseToOtherSide();
     void ShowEditionLabel();
     const TDictionaryRecord* SelectedRecord() const;

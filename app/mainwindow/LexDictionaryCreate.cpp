@@ -188,6 +188,8 @@ void TfLexDictionary::FormCreate()
     }
     BindPlayer();
     EnableLearningCommands();
+    if (!Dictionary->Opened() && !TerminateRequested)
+        ShowUnopenedDictionary();
     if (!args_.isEmpty() && !args_.first().isEmpty())
         InstallDictionaryPackage(QFileInfo(args_.first()).absoluteFilePath());
 

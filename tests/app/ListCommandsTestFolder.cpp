@@ -77,6 +77,7 @@ void WriteLanguageFile(const QString& fileName)
         {"MsgFileDamaged", "The file is damaged or is not a file of this kind."},
         {"MsgImportKind", "Only learning lists, user words and user dictionaries can be imported."},
         {"MsgImportFailed", "The file could not be imported."},
+        {"MsgDictRedy", "The file is not a dictionary or cannot be opened."},
     };
     QString text;
     for (const auto& p : pairs)
