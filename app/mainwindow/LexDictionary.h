@@ -420,6 +420,7 @@ private:
 
     QStringList args_;
     bool shown_ = false;
+    bool unopenedAtStart_ = false;     // the start's dictionary could not be opened
     bool fitted_ = false;              // fitted into the screen on its first normal showing
     bool everVisible_ = false;         // shown on the screen at least once
     bool startedInTray_ = false;       // started with only the tray icon showing

@@ -41,6 +41,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 bool ShuttingDown = false;
 
@@ -188,8 +189,8 @@ void TfLexDictionary::FormCreate()
     }
     BindPlayer();
     EnableLearningCommands();
-    if (!Dictionary->Opened() && !TerminateRequested)
-        ShowUnopenedDictionary();
+    // Said over the window once it shows, not before it.
+    unopenedAtStart_ = !Dictionary->Opened() && !TerminateRequested;
     if (!args_.isEmpty() && !args_.first().isEmpty())
         InstallDictionaryPackage(QFileInfo(args_.first()).absoluteFilePath());
 
@@ -323,6 +324,9 @@ void TfLexDictionary::FormShow()
         lbWordsClick();
     }
     ShowBanner();
+    // After the window has come up, so that the message stands over it.
+    if (std::exchange(unopenedAtStart_, false))
+        QTimer::singleShot(0, this, [this] { WhenNoModal(&TfLexDictionary::ShowUnopenedDictionary); });
     WhenNoModal(&TfLexDictionary::CheckAutoUpdate, QStringLiteral("update"));
     if (!IsUserAdministrator()) {
         miCreateDictionary->setEnabled(false);

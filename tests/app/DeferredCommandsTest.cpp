@@ -50,7 +50,7 @@ TEST(DeferredCommands, AFailingCommandIsReportedOnceAndTheOnesAfterItRun)
         modal.accept();
     });
     modal.exec();
-    QTRY_VERIFY_WITH_TIMEOUT(ran.size() == 3u, 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3u; }, 60000));
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(app->CaughtCount(), caught + 2);
     EXPECT_EQ(deferred.Waiting(), 0u);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
 
     void ExpectNothingOffered()
     {
-        EXPECT_TRUE(TestSupport::LastModalText().contains("cannot be opened"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return TestSupport::LastModalText().contains("cannot be opened"); }, 60000));
         EXPECT_EQ(window->CurrentDictionaryFile, "MyWords");
         EXPECT_TRUE(Words().isEmpty());
         EXPECT_FALSE(window->aNewWord->isEnabled());
