@@ -132,9 +132,7 @@ class ListCommandsImportOpen : public ListCommandsImport {
 protected:
     void SetUp() override
     {
-        WriteBytes(Data("MyWords.UDD"), UserDictionary({u"Alpha", u"Beta"}));
-        TDictManager manager(Data("DICTIONARYS.DNT").toStdString());
-        ASSERT_EQ(manager.InstallDictionary(Data("MyWords.UDD").toStdString()), irInstalled);
+        InstallUserDictionary(folder.Path(), {u"Alpha", u"Beta"});
         ListCommandsImport::SetUp();
         ChooseDictionary(1);
     }

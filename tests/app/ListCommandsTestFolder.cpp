@@ -150,6 +150,15 @@ QByteArray UserDictionary(const std::vector<std::u16string>& words)
     return ReadBytes(QString::fromStdString(base + ".UDD"));
 }
 
+void InstallUserDictionary(const QString& programFolder, const std::vector<std::u16string>& words)
+{
+    const QString path = programFolder + "Data/MyWords.UDD";
+    WriteBytes(path, UserDictionary(words));
+    TDictManager manager((programFolder + "Data/DICTIONARYS.DNT").toStdString());
+    if (manager.InstallDictionary(path.toStdString()) != irInstalled)
+        throw std::runtime_error("not installed: " + path.toStdString());
+}
+
 QByteArray UserWordsOf(const QString& tddFile, const std::vector<std::u16string>& words)
 {
     QTemporaryDir scratch;

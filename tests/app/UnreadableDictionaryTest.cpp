@@ -4,8 +4,6 @@
 #include "tests/app/ListCommandsTestFolder.h"
 #include "tests/support/UnreadableFile.h"
 
-#include "engine/DictManager.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -20,9 +18,7 @@ class UnreadableDictionary : public TListCommandsFixture {
 protected:
     void SetUp() override
     {
-        WriteBytes(Data("MyWords.UDD"), UserDictionary({u"Alpha", u"Beta"}));
-        TDictManager manager(Data("DICTIONARYS.DNT").toStdString());
-        ASSERT_EQ(manager.InstallDictionary(Data("MyWords.UDD").toStdString()), irInstalled);
+        InstallUserDictionary(folder.Path(), {u"Alpha", u"Beta"});
         TListCommandsFixture::SetUp();
     }
     QString Data(const QString& name) const { return folder.Path() + "Data/" + name; }
