@@ -97,6 +97,7 @@ bool TfLexDictionary::EnableLearningCommands()
     // while it is open.
     const bool open = Dictionary && Dictionary->Opened();
     aNewWord->setEnabled(open);
+    bNewWord->setEnabled(open);
     bool allowed = false;
     if (DictManager && open) {
         const std::int32_t id = DictManager->FindIdByFileName(Platform::WideToAnsi(ToU16(CurrentDictionaryFile)));

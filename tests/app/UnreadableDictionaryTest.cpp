@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ protected:
         EXPECT_EQ(window->CurrentDictionaryFile, "MyWords");
         EXPECT_TRUE(Words().isEmpty());
         EXPECT_FALSE(window->aNewWord->isEnabled());
+        EXPECT_FALSE(window->bNewWord->isEnabled());
         EXPECT_FALSE(window->miEditWord->isEnabled());
         EXPECT_FALSE(window->miDeleteWord->isEnabled());
         EXPECT_FALSE(window->miLearnList->isEnabled());
@@ -52,6 +54,7 @@ TEST_F(UnreadableDictionary, ChoosingItSaysSoAndOffersNothing)
     ChooseDictionary(1);
     EXPECT_EQ(Words(), QStringList{"Alpha"});
     EXPECT_TRUE(window->aNewWord->isEnabled());
+    EXPECT_TRUE(window->bNewWord->isEnabled());
     EXPECT_TRUE(window->miLearnList->isEnabled());
 }
 
