@@ -1,8 +1,11 @@
 #include "app/DeferredCommands.h"
 
+#include "app/LexApplication.h"
+
 #include <QApplication>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 // How often waiting commands look whether the modal windows have closed.
@@ -38,6 +41,14 @@ void TDeferredCommands::Drop(const QString& key)
                    waiting_.end());
 }
 
+void TDeferredCommands::Report(const QString& failure)
+{
+    if (auto* app = qobject_cast<TLexApplication*>(QCoreApplication::instance()))
+        app->ShowException(failure);
+    else
+        qWarning("A waiting command failed: %s", qUtf8Printable(failure));
+}
+
 void TDeferredCommands::RunWaiting()
 {
     while (!running_ && !waiting_.empty() && !ModalOpen()) {
@@ -46,20 +57,23 @@ void TDeferredCommands::RunWaiting()
         if (next.Context == nullptr)
             continue;
         // A command may end with its owner gone (the window closed and freed in a loop of its
-        // own); the flag is cleared also when the command fails, so the next ones do not wait
-        // for ever.
+        // own). One that fails is reported here, once, and the next ones run after it.
         const QPointer<TDeferredCommands> alive(this);
         running_ = true;
+        QString failure;
         try {
             next.Command();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
         } catch (...) {
-            if (alive)
-                running_ = false;
-            throw;
+            failure = QStringLiteral("Unknown error.");
         }
+        if (alive)
+            running_ = false;
+        if (!failure.isNull())
+            Report(failure);
         if (!alive)
             return;
-        running_ = false;
     }
     if (waiting_.empty())
         retry_.stop();

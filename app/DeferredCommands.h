@@ -2,9 +2,11 @@
 // menu, the clipboard, a check at start) and would change the dictionary, the direction or the
 // learning list, or close the main window. While one of the program's modal windows is open
 // (a message, a file dialog, the word editor, a learning window, the settings window) they
-// wait, and once the modal windows have closed each runs once, in the order they came. One
-// runs at a time: a command that opens a modal window of its own holds the others back until
-// it has returned.
+// wait, and once the modal windows have closed each runs once, in the order they were asked
+// for; a command under a key asked for again moves to the end, in place of the earlier one.
+// One runs at a time: a command that opens a modal window of its own, or asks for another
+// command, holds the others back until it has returned. A command that fails (throws) is
+// reported once through the application's error message, and the ones after it still run.
 #pragma once
 
 #include <QObject>
@@ -37,6 +39,8 @@ public:
 
 private:
     void RunWaiting();
+    // Shows why a command failed, as an exception that escapes an event handler is shown.
+    static void Report(const QString& failure);
 
     struct TWaiting {
         QPointer<QObject> Context;

@@ -1,8 +1,6 @@
 #include "app/FileImport.h"
 
-#include "engine/DictionaryEdit.h"
-#include "engine/DictionaryFormat.h"
-#include "engine/LearnDictionary.h"
+#include "engine/UserFileCheck.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
@@ -17,8 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kChunk = 64 * 1024;
-// A user dictionary: "01.01", then its head and the 50-entry section table.
-constexpr std::uintmax_t kUserDictionaryMinimum = 1229;
 
 QString NameOf(const fs::path& p)
 {
@@ -57,39 +53,17 @@ fs::path ExistingOrNew(const fs::path& folder, const std::string& name)
     return folder / name;
 }
 
-bool LooksWhole(const fs::path& source, TImportKind kind, std::uintmax_t size)
+// Read through as the next open and the next edit will read it, before anything is asked:
+// a file that fails would leave the user with an empty or garbled dictionary or list.
+bool LooksWhole(const fs::path& source, TImportKind kind)
 {
     switch (kind) {
-    case TImportKind::LearningList: {
-        if (size < static_cast<std::uintmax_t>(TLearnDictionary::HeaderSize))
-            return false;
-        try {
-            TLearnDictionary probe(source.parent_path().string());
-            probe.LoadFromFile(source.string());
-            return !probe.Closed;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
+    case TImportKind::LearningList:
+        return IsWholeLearningList(source.string());
     case TImportKind::UserWords:
-        if (size < static_cast<std::uintmax_t>(Dictionary::kUserWordsHeadSize))
-            return false;
-        // Read as the next added word will read it: a file that rewrite refuses would leave the
-        // dictionary without a way to add words.
-        try {
-            const Dictionary::TDictionaryFile file(source.string());
-            Dictionary::SerializeUserWords(Dictionary::LoadUserWordsImage(file));
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    case TImportKind::UserDictionary: {
-        if (size < kUserDictionaryMinimum)
-            return false;
-        std::ifstream in(source, std::ios::binary);
-        std::string magic(Dictionary::kMagic.size(), '\0');
-        return in.read(magic.data(), static_cast<std::streamsize>(magic.size())) && magic == Dictionary::kMagic;
-    }
+        return Dictionary::IsWholeUserWordsFile(source.string());
+    case TImportKind::UserDictionary:
+        return Dictionary::IsWholeUserDictionary(source.string());
     case TImportKind::Unknown:
         break;
     }
@@ -129,7 +103,7 @@ TImportOutcome ImportFile(const TImportRequest& request)
         outcome.Result = TImportResult::ReadError;
         return outcome;
     }
-    if (!LooksWhole(request.Source, outcome.Kind, size)) {
+    if (!LooksWhole(request.Source, outcome.Kind)) {
         outcome.Result = TImportResult::Damaged;
         return outcome;
     }

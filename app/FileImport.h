@@ -23,7 +23,7 @@ enum class TImportResult {
     SameFile,     // the chosen file is the one it would replace: nothing to do
     Cancelled,    // the user kept the file of that name
     UnknownKind,  // none of the three kinds: nothing is copied
-    Damaged,      // too short or not a file of its kind: nothing is copied
+    Damaged,      // does not read through as a file of its kind: nothing is asked or copied
     ReadError,
     WriteError,
 };

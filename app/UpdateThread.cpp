@@ -380,8 +380,9 @@ void TUpdateThread::Download(const std::string& target, std::int64_t fileSize)
     if (received) {
         fs::rename(part, target, ec);
         if (ec) {
+            const std::string reason = ec.message();  // before the removal sets ec again
             fs::remove(part, ec);
-            ReportFileError(target, ec.message());
+            ReportFileError(target, reason);
             return;
         }
         Platform::SyncFolder(fs::path(target).parent_path());

@@ -95,7 +95,7 @@ public:
     void ReadInfoBlock(std::string& text);
     // The edition of entry 45: 0..4, 5 when it holds no number.
     std::uint8_t GetDictionaryKind();
-    // Whether the last Open succeeded.
+    // Whether the last Open succeeded (also when the window called Open itself).
     bool Opened() const { return opened_; }
 
     // --- fields

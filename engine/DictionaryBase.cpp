@@ -70,6 +70,7 @@ std::uint8_t TBaseDictionary::KindOfClass() const
 
 void TBaseDictionary::ResetFile()
 {
+    opened_ = false;
     FileStream.reset();
     OffsetTable.clear();
     OffsetTable.shrink_to_fit();

@@ -78,7 +78,7 @@ bool TTavorDictionary::Open(const std::string& baseName)
         OffsetTable = FileStream->Read(H1 + 5, (n - 1) * 4);
         GetAlphabetText(AlphabetText);
         LetterGroupCount = LoadPredefChars();
-        return true;
+        return opened_ = true;
     } catch (const std::exception&) {
         ResetFile();
         return false;

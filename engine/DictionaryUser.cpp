@@ -44,7 +44,7 @@ bool TUserDictionary::Open(const std::string& baseName)
         const std::int64_t n = (FileStream->Size() - H1) / static_cast<std::int64_t>(kIndexRecordSize);
         OffsetTable = FileStream->Read(H1, n * static_cast<std::int64_t>(kIndexRecordSize));
         GetAlphabetText(AlphabetText);
-        return true;
+        return opened_ = true;
     } catch (const std::exception&) {
         ResetFile();
         return false;

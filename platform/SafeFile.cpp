@@ -93,11 +93,6 @@ TSafeFile::TSafeFile(std::filesystem::path target, TFileAccess access)
     }
 }
 
-TSafeFile::TSafeFile(std::filesystem::path target, const std::filesystem::path& /*fixed*/)
-    : TSafeFile(std::move(target))
-{
-}
-
 TSafeFile::~TSafeFile()
 {
     if (!committed_)
@@ -157,6 +152,8 @@ void TSafeFile::Finish(bool replace)
     if (!fd_.Valid())
         throw ESafeFileError(ESafeFileError::TStage::Write, EBADF, Describe("file is closed:", temporary_, 0));
     Flush();
+    // The data are on the disk before the name is: a crash after the rename finds the whole
+    // new file, never a hole.
     if (::fsync(fd_.Get()) != 0)
         throw ESafeFileError(ESafeFileError::TStage::Sync, errno, Describe("cannot flush", temporary_, errno));
     // The lock stays on the duplicate until the temporary name is gone; the close itself may
@@ -181,6 +178,8 @@ void TSafeFile::Finish(bool replace)
             throw ESafeFileError(ESafeFileError::TStage::Rename, error, Describe("cannot create", target_, error));
     }
     committed_ = true;
+    // Best effort, unchecked: the rename is made and cannot be taken back, so a failure here
+    // is not reported.
     ::fsync(folder_.Get());
 }
 

@@ -36,10 +36,6 @@ class TSafeFile {
 public:
     // Creates a new, uniquely named temporary file beside Target.
     explicit TSafeFile(std::filesystem::path target, TFileAccess access = TFileAccess::Shared);
-    // As above. Fixed is the fixed temporary name callers used to give; it is neither written
-    // nor removed (two programs saving one file must not share a temporary, and the name may
-    // be another file's: "XTemp.TDE" is also the user words of a dictionary "XTemp").
-    TSafeFile(std::filesystem::path target, const std::filesystem::path& fixed);
     // Removes the temporary file unless Commit succeeded.
     ~TSafeFile();
 
@@ -55,7 +51,10 @@ public:
     // Bytes written so far: the position where the next Write lands.
     std::uint64_t Size() const { return size_; }
 
-    // Flushes, fsyncs and renames the temporary file over the target, then fsyncs the folder.
+    // Writes what is buffered and fsyncs the temporary file (a failure throws at the Write or
+    // Sync stage, and the target stays as it was), renames it over the target, then fsyncs the
+    // folder so that the rename survives a crash. That last fsync is best effort: the new file
+    // is in place by then, and its failure is not reported.
     void Commit();
     // As Commit, but never replaces: when the target exists (also as a link) it fails at the
     // Rename stage with EEXIST and the target stays as it was.

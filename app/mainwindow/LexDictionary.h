@@ -286,6 +286,10 @@ public:
     bool cbToChange(QObject* sender);
     void aReverseExecute();
     bool SelectFirstDictionary();
+    // The chosen dictionary's file could not be opened (missing, damaged, or not readable by
+    // this account): nothing of a dictionary is shown or offered; a file that is there but
+    // cannot be read is reported.
+    void ShowUnopenedDictionary();
     void ReverseToOtherSide();
     void ShowEditionLabel();
     const TDictionaryRecord* SelectedRecord() const;
@@ -418,6 +422,7 @@ private:
 
     QStringList args_;
     bool shown_ = false;
+    bool unopenedAtStart_ = false;     // the start's dictionary could not be opened
     bool fitted_ = false;              // fitted into the screen on its first normal showing
     bool everVisible_ = false;         // shown on the screen at least once
     bool startedInTray_ = false;       // started with only the tray icon showing

@@ -193,18 +193,20 @@ void TfLexDictionary::UpdateWordCommands(bool isUserWord)
             if (ToolBar->widgetForAction(a) == bEdit)
                 a->setVisible(visible);
     };
+    // A dictionary whose file could not be opened has no word to change.
+    const bool open = Dictionary && Dictionary->Opened();
     switch (SelectedDictionaryKind()) {
     case 0:
-        miEditWord->setEnabled(isUserWord);
-        miDeleteWord->setEnabled(isUserWord);
-        showEdit(isUserWord);
+        miEditWord->setEnabled(isUserWord && open);
+        miDeleteWord->setEnabled(isUserWord && open);
+        showEdit(isUserWord && open);
         miAbbreviation->setEnabled(true);
         break;
     case 2:
     case 3:
-        miEditWord->setEnabled(true);
-        miDeleteWord->setEnabled(true);
-        showEdit(true);
+        miEditWord->setEnabled(open);
+        miDeleteWord->setEnabled(open);
+        showEdit(open);
         miAbbreviation->setEnabled(false);
         break;
     default:

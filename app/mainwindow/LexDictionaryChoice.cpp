@@ -196,11 +196,7 @@ void TfLexDictionary::cbFrom1Change()
     LearnDictionary->SetLanguagePair(CurrentDictionaryFile.left(6).toStdString());
     SwitchDictionaryClass();
     if (!Dictionary->Open((DataDir + CurrentDictionaryFile).toStdString())) {
-        reDescription->clear();
-        ClearWords();
-        CurrentLetter = u' ';
-        FreeAlphabetLinks();
-        SetStatusPanel(0, QString());
+        ShowUnopenedDictionary();
         return;
     }
     EnableLearningCommands();
@@ -242,16 +238,7 @@ bool TfLexDictionary::cbToChange(QObject*)
     LearnDictionary->SetLanguagePair(CurrentDictionaryFile.left(6).toStdString());
     SwitchDictionaryClass();
     if (!Dictionary->Open((DataDir + CurrentDictionaryFile).toStdString())) {
-        // No dictionary to show (it cannot be opened, or none is left): nothing of the last
-        // one stays on screen, nor its learning commands.
-        reDescription->clear();
-        ClearWords();
-        FreeAlphabetLinks();
-        CurrentLetter = u' ';
-        EnableLearningCommands();
-        UpdateWordCommands(false);
-        SetStatusPanel(0, QString());
-        ShowEditionLabel();
+        ShowUnopenedDictionary();
         LoadHistory(true);
         setWindowTitle(LangText(LangStrings, "Title"));
         return true;
@@ -383,6 +370,23 @@ bool TfLexDictionary::SelectFirstDictionary()
     BindAlphabetLinks();
     PreviousFromIndex = cbFrom->currentIndex();
     return true;
+}
+
+void TfLexDictionary::ShowUnopenedDictionary()
+{
+    // Nothing of the last dictionary stays on screen, nor its commands.
+    reDescription->clear();
+    ClearWords();
+    FreeAlphabetLinks();
+    CurrentLetter = u' ';
+    EnableLearningCommands();
+    UpdateWordCommands(false);
+    SetStatusPanel(0, QString());
+    ShowEditionLabel();
+    // A file that is there but cannot be read (damaged, or another account's) is reported;
+    // a missing one, or no selection, leaves the window empty as it is.
+    if (SelectedDictionaryKind() != 4 && Dictionary && ::Dictionary::FileExists(Dictionary->FileName))
+        ShowMessageBox(LangText(LangStrings, "MsgDictRedy"), 0, 2);
 }
 
 void TfLexDictionary::ReverseToOtherSide()

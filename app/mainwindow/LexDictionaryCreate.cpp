@@ -43,6 +43,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 bool ShuttingDown = false;
 
@@ -194,6 +195,8 @@ void TfLexDictionary::FormCreate()
     }
     BindPlayer();
     EnableLearningCommands();
+    // Said over the window once it shows, not before it.
+    unopenedAtStart_ = !Dictionary->Opened() && !TerminateRequested;
     if (!args_.isEmpty() && !args_.first().isEmpty())
         InstallDictionaryPackage(QFileInfo(args_.first()).absoluteFilePath());
 
@@ -327,6 +330,9 @@ void TfLexDictionary::FormShow()
         lbWordsClick();
     }
     ShowBanner();
+    // After the window has come up, so that the message stands over it.
+    if (std::exchange(unopenedAtStart_, false))
+        QTimer::singleShot(0, this, [this] { WhenNoModal(&TfLexDictionary::ShowUnopenedDictionary); });
     WhenNoModal(&TfLexDictionary::CheckAutoUpdate, QStringLiteral("update"));
     if (!IsUserAdministrator()) {
         miCreateDictionary->setEnabled(false);

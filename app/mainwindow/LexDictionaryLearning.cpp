@@ -94,8 +94,13 @@ bool TfLexDictionary::EnableLearningCommands()
     // Runs at creation, so the list panel's keys are bound here once.
     if (lbList->findChild<QObject*>(QStringLiteral("lbListKeyDown"), Qt::FindDirectChildrenOnly) == nullptr)
         new TListKeys(this);
+    // Runs after every change of dictionary: what needs the dictionary's file is offered only
+    // while it is open.
+    const bool open = Dictionary && Dictionary->Opened();
+    aNewWord->setEnabled(open);
+    bNewWord->setEnabled(open);
     bool allowed = false;
-    if (DictManager) {
+    if (DictManager && open) {
         const std::int32_t id = DictManager->FindIdByFileName(Platform::WideToAnsi(ToU16(CurrentDictionaryFile)));
         if (id >= 0 && id < static_cast<std::int32_t>(DictManager->Records.size()))
             allowed = DictManager->Records[static_cast<std::size_t>(id)].ShellFlag == 1;

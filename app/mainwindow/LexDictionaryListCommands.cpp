@@ -86,9 +86,7 @@ void ReopenCurrentDictionary(TfLexDictionary& w)
     w.reDescription->clear();
     w.Dictionary->FileStream.reset();  // still on the replaced file
     if (!w.Dictionary->Open((w.DataDir + w.CurrentDictionaryFile).toStdString())) {
-        w.ClearWords();
-        w.CurrentLetter = u' ';
-        w.SetStatusPanel(0, QString());
+        w.ShowUnopenedDictionary();
         return;
     }
     w.BuildAlphabetPanel(w.Dictionary.get());

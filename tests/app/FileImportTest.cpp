@@ -3,6 +3,7 @@
 #include "app/FileImport.h"
 #include "engine/Dictionary.h"
 #include "engine/LearnDictionary.h"
+#include "engine/LittleEndian.h"
 #include "tests/app/ListCommandsTestFolder.h"
 #include "tests/engine/DictionaryTestFiles.h"
 #include "tests/support/FileSizeLimit.h"
@@ -42,6 +43,25 @@ std::string UserDictionaryBytes()
     return DictionaryTest::NewUserDictionary(u"ABC", DictionaryTest::WizardInfo(), u"A,B,C,\r\n");
 }
 
+// A user dictionary holding Words, as adding them one by one makes it; each article is Article,
+// or names its word.
+std::string UserDictionaryBytes(const std::vector<std::u16string>& words, const std::string& article = {})
+{
+    const fs::path folder = fs::temp_directory_path() / ("lexora-import-udd-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    WriteFile(folder / "MyWords.UDD", UserDictionaryBytes());
+    {
+        TUserDictionary d((folder / "MyWords").string());
+        for (const std::u16string& w : words)
+            EXPECT_EQ(d.AddWord(w, article.empty() ? DictionaryTest::Rtf(std::string(w.begin(), w.end())) : article),
+                      WordResult::Done);
+    }
+    std::string bytes = ReadFile(folder / "MyWords.UDD");
+    fs::remove_all(folder);
+    return bytes;
+}
+
 // A user-words file with the one word "a" + Fill, as adding it to a maker's dictionary makes it.
 std::string UserWordsBytes(char fill)
 {
@@ -58,11 +78,11 @@ std::string UserWordsBytes(char fill)
     return bytes;
 }
 
-// 64 KB that no program wrote.
-std::string RandomBytes()
+// Bytes that no program wrote.
+std::string RandomBytes(std::size_t size = 64 * 1024)
 {
     std::mt19937 random(43);
-    std::string bytes(64 * 1024, '\0');
+    std::string bytes(size, '\0');
     for (char& c : bytes)
         c = static_cast<char>(random());
     return bytes;
@@ -201,6 +221,50 @@ TEST_F(FileImportTest, DamagedAndForeignFilesAreRefusedAndCopyNothing)
     EXPECT_TRUE(asked.empty());
 }
 
+// A file that begins as a user dictionary or a list but does not read through as the program
+// reads it is refused before anything is asked, and the user's file of that name stays.
+TEST_F(FileImportTest, AUserDictionaryOrListThatDoesNotReadThroughIsRefused)
+{
+    const std::string good = UserDictionaryBytes({u"Alpha", u"Anchor", u"Beta"});
+    fs::create_directories(dir / "Data");
+    WriteFile(dir / "Data" / "MyWords.UDD", good);
+    std::string badArticle = good;
+    badArticle[static_cast<std::size_t>(GetInt64(good.data() + 21))] ^= 0x55;  // the first article's zlib head
+    DictionaryTest::WriteSmallMaker((dir / "maker.TDD").string());
+    const std::pair<const char*, std::string> dictionaries[] = {
+        {"random after the magic", "01.01" + RandomBytes()},
+        {"without its last byte", good.substr(0, good.size() - 1)},
+        {"without its last index record", good.substr(0, good.size() - 16)},
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"only its table", good.substr(0, 1229)},
+        {"a maker's dictionary renamed", ReadFile(dir / "maker.TDD")},
+        {"an article that does not inflate", badArticle},
+    };
+    for (const auto& [name, bytes] : dictionaries) {
+        SCOPED_TRACE(name);
+        request.Source = dir / "outside" / name / "mywords.udd";
+        fs::create_directories(request.Source.parent_path());
+        WriteFile(request.Source, bytes);
+        EXPECT_EQ(ImportFile(request).Result, TImportResult::Damaged);
+        EXPECT_TRUE(ReadFile(dir / "Data" / "MyWords.UDD") == good);  // no dump of a whole file
+    }
+
+    const std::string list = MakeList(dir / "Learning", "Words.lst", "ENGGER", u"house");
+    std::string badList = list;
+    badList[static_cast<std::size_t>(GetInt64(list.data() + 22))] ^= 0x55;
+    WriteFile(dir / "outside" / "Words.lst", badList);
+    EXPECT_EQ(Import("Words.lst").Result, TImportResult::Damaged);
+    EXPECT_EQ(ReadFile(dir / "Learning" / "Words.lst"), list);
+    EXPECT_TRUE(asked.empty());
+
+    // A sound one with words is asked about and replaces the old one.
+    const std::string other = UserDictionaryBytes({u"Cedar", u"Birch"});
+    WriteFile(dir / "outside" / "MyWords.UDD", other);
+    EXPECT_EQ(Import("MyWords.UDD").Result, TImportResult::Imported);
+    EXPECT_EQ(asked, std::vector<std::string>{"MyWords.UDD"});
+    EXPECT_EQ(ReadFile(dir / "Data" / "MyWords.UDD"), other);
+}
+
 TEST_F(FileImportTest, TheFileItselfIsNoImport)
 {
     fs::create_directories(dir / "Data");
@@ -214,7 +278,7 @@ TEST_F(FileImportTest, TheFileItselfIsNoImport)
 TEST_F(FileImportTest, AFailedWriteKeepsTheOldFile)
 {
     // A file-size limit stops the copy half way, for root too.
-    WriteFile(dir / "outside" / "MyWords.UDD", UserDictionaryBytes() + std::string(200000, 'a'));
+    WriteFile(dir / "outside" / "MyWords.UDD", UserDictionaryBytes({u"Alpha"}, RandomBytes(200000)));
     fs::create_directories(dir / "Data");
     WriteFile(dir / "Data" / "MyWords.UDD", "old");
     const TImportOutcome o = [&] {

@@ -77,6 +77,7 @@ void WriteLanguageFile(const QString& fileName)
         {"MsgFileDamaged", "The file is damaged or is not a file of this kind."},
         {"MsgImportKind", "Only learning lists, user words and user dictionaries can be imported."},
         {"MsgImportFailed", "The file could not be imported."},
+        {"MsgDictRedy", "The file is not a dictionary or cannot be opened."},
     };
     QString text;
     for (const auto& p : pairs)
@@ -147,6 +148,15 @@ QByteArray UserDictionary(const std::vector<std::u16string>& words)
                 throw std::runtime_error("user word not added");
     }
     return ReadBytes(QString::fromStdString(base + ".UDD"));
+}
+
+void InstallUserDictionary(const QString& programFolder, const std::vector<std::u16string>& words)
+{
+    const QString path = programFolder + "Data/MyWords.UDD";
+    WriteBytes(path, UserDictionary(words));
+    TDictManager manager((programFolder + "Data/DICTIONARYS.DNT").toStdString());
+    if (manager.InstallDictionary(path.toStdString()) != irInstalled)
+        throw std::runtime_error("not installed: " + path.toStdString());
 }
 
 QByteArray UserWordsOf(const QString& tddFile, const std::vector<std::u16string>& words)

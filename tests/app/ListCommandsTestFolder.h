@@ -37,6 +37,10 @@ void AddMakerDictionary(const QString& programFolder, const std::string& fileNam
 // A user dictionary "MyWords" (English, letters A, B, C, learning allowed) with the words.
 QByteArray UserDictionary(const std::vector<std::u16string>& words);
 
+// The user dictionary "MyWords" with the words, written into the program folder's Data/ and
+// installed into its catalogue.
+void InstallUserDictionary(const QString& programFolder, const std::vector<std::u16string>& words);
+
 // The user-words file (".TDE") that adding the words to a copy of the maker's dictionary
 // TddFile makes.
 QByteArray UserWordsOf(const QString& tddFile, const std::vector<std::u16string>& words);

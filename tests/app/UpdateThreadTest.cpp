@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <sys/stat.h>
@@ -494,6 +496,27 @@ TEST_F(UpdateThread, AFullDiskKeepsTheOldFileAndSaysSoOnce)
         << messages_[1].Text.toStdString();
     EXPECT_EQ(messages_[1].Icon, 2);
     EXPECT_EQ(PackageTest::ReadFile(UpdatesFile("setup.bin")), "an older installer");
+    EXPECT_EQ(PartFiles().first, 0u);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(stored_, 0);
+}
+
+// A name the file system refuses (longer than a file name may be) is reported with the
+// system's reason, and nothing stays behind.
+TEST_F(UpdateThread, ANameTheSystemRefusesIsReportedWithItsReason)
+{
+    const std::string name = std::string(300, 'n') + ".bin";
+    list_ = "VERMAJ=4\r\nVERMIN=0\r\nFILE=" + name + "\r\nFILESIZE=1000\r\n";
+    installerResponse_.Body = Installer(1000);
+    HttpTest::TServer server([this](const TRequest& r) { return Serve(r); });
+    answers_ = {6, 6};
+    Run(server, true);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_TRUE(
+        messages_[1].Text.startsWith("MsgUpdateErrorMsgUpdateSave: " + QString::fromStdString(UpdatesFile(name))))
+        << messages_[1].Text.toStdString();
+    EXPECT_TRUE(messages_[1].Text.endsWith("(" + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + ")"))
+        << messages_[1].Text.toStdString();
     EXPECT_EQ(PartFiles().first, 0u);
     EXPECT_TRUE(opened_.empty());
     EXPECT_EQ(stored_, 0);

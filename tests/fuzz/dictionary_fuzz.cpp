@@ -1,6 +1,8 @@
 // Opens a fuzzed file as a maker's and as a user dictionary (and the same bytes as a
-// user-words file) and lists every letter and every article.
+// user-words file) and lists every letter and every article; the import's checks read the
+// same bytes as each kind of user file.
 #include "engine/Dictionary.h"
+#include "engine/UserFileCheck.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +16,7 @@ struct TScratchFiles {
     std::string Base = "/tmp/lexora-dictionary-fuzz-" + std::to_string(::getpid());
     ~TScratchFiles()
     {
-        for (const char* ext : {".TDD", ".UDD", ".TDE", "Temp.TDE", ".UDDTEMP"})
+        for (const char* ext : {".TDD", ".UDD", ".TDE", "Temp.TDE", ".UDDTEMP", ".lst"})
             std::remove((Base + ext).c_str());
     }
 };
@@ -81,8 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TUserDictionary user(base);
         ListEverything(user);
     }
+    Dictionary::IsWholeUserDictionary(base + ".UDD");
+    Put(base + ".lst", data, size);
+    IsWholeLearningList(base + ".lst");
     // The same bytes as the user-words file of a maker's dictionary.
     Put(base + ".TDE", data, size);
+    Dictionary::IsWholeUserWordsFile(base + ".TDE");
     {
         TTavorDictionary maker(base);
         ListEverything(maker);

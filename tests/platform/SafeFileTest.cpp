@@ -71,19 +71,6 @@ TEST_F(SafeFile, DestructionWithoutCommitKeepsTheOldFile)
     EXPECT_EQ(FileCount(), 1u);
 }
 
-TEST_F(SafeFile, AFixedTemporaryNameIsNeitherWrittenNorRemovedAndAMissingTargetIsCreated)
-{
-    fs::path target = dir_ / "w.TDE";
-    fs::path other = dir_ / "wTemp.TDE";  // also the user words of a dictionary "wTemp"
-    Put(other, "another file, longer than the new content");
-    TSafeFile f(target, other);
-    f.Write("abc");
-    f.Commit();
-    EXPECT_EQ(Read(target), "abc");
-    EXPECT_EQ(Read(other), "another file, longer than the new content");
-    EXPECT_EQ(FileCount(), 2u);
-}
-
 TEST_F(SafeFile, WriteAtPatchesWrittenBytesButNeverExtends)
 {
     fs::path target = dir_ / "h.dat";

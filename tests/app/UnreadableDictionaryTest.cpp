@@ -1,0 +1,72 @@
+// A user dictionary that this account cannot read (another account made it under umask 077 in
+// a shared installation): choosing it, or starting on it, says that it cannot be opened, shows
+// no words and offers nothing that needs its file; once readable it opens as any other.
+#include "tests/app/ListCommandsTestFolder.h"
+#include "tests/support/UnreadableFile.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace ListCommandsTest;
+
+namespace {
+
+class UnreadableDictionary : public TListCommandsFixture {
+protected:
+    void SetUp() override
+    {
+        InstallUserDictionary(folder.Path(), {u"Alpha", u"Beta"});
+        TListCommandsFixture::SetUp();
+    }
+    QString Data(const QString& name) const { return folder.Path() + "Data/" + name; }
+
+    void ExpectNothingOffered()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return TestSupport::LastModalText().contains("cannot be opened"); }, 60000));
+        EXPECT_EQ(window->CurrentDictionaryFile, "MyWords");
+        EXPECT_TRUE(Words().isEmpty());
+        EXPECT_FALSE(window->aNewWord->isEnabled());
+        EXPECT_FALSE(window->bNewWord->isEnabled());
+        EXPECT_FALSE(window->miEditWord->isEnabled());
+        EXPECT_FALSE(window->miDeleteWord->isEnabled());
+        EXPECT_FALSE(window->miLearnList->isEnabled());
+    }
+};
+
+}  // namespace
+
+TEST_F(UnreadableDictionary, ChoosingItSaysSoAndOffersNothing)
+{
+    ASSERT_TRUE(window->aNewWord->isEnabled());
+    TestFiles::TUnreadableFile unreadable(Data("MyWords.UDD").toStdString());
+    if (!unreadable.Active())
+        GTEST_SKIP() << "this account reads every file";
+    TestSupport::ClickInNextModal("bOk");
+    ChooseDictionary(1);
+    ExpectNothingOffered();
+
+    unreadable.Restore();
+    ChooseDictionary(0);
+    ChooseDictionary(1);
+    EXPECT_EQ(Words(), QStringList{"Alpha"});
+    EXPECT_TRUE(window->aNewWord->isEnabled());
+    EXPECT_TRUE(window->bNewWord->isEnabled());
+    EXPECT_TRUE(window->miLearnList->isEnabled());
+}
+
+TEST_F(UnreadableDictionary, StartingOnItSaysSo)
+{
+    ChooseDictionary(1);
+    ASSERT_EQ(Words(), QStringList{"Alpha"});
+    TearDown();  // the settings name MyWords for the next start
+    TestFiles::TUnreadableFile unreadable(Data("MyWords.UDD").toStdString());
+    if (!unreadable.Active())
+        GTEST_SKIP() << "this account reads every file";
+    TestSupport::ClickInNextModal("bOk");
+    OpenWindow();
+    ExpectNothingOffered();
+}
