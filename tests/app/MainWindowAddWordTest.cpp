@@ -7,9 +7,12 @@
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/engine/DictionaryTestFiles.h"
 #include "tests/qtsupport/ModalAnswer.h"
+#include "tests/support/FolderLockHolder.h"
+#include "tests/support/TestFiles.h"
 #include "tools/windows/NewWord.h"
 #include "tools/windows/NewWordRichEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -80,6 +83,28 @@ protected:
     QByteArray admin_;
 };
 
+// Sees what the window's own observer does to the cursor while a lock is waited for.
+class TCursorSpy : public Platform::TLockWaitObserver {
+public:
+    TCursorSpy()
+        : window_(Platform::SetLockWaitObserver(this))
+    {
+    }
+    ~TCursorSpy() override { Platform::SetLockWaitObserver(window_); }
+    bool Waiting(std::chrono::milliseconds waited) override
+    {
+        const bool goOn = window_->Waiting(waited);
+        BusyCursorShown = BusyCursorShown
+            || (QApplication::overrideCursor() != nullptr && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return goOn;
+    }
+    void WaitEnded() override { window_->WaitEnded(); }
+    bool BusyCursorShown = false;
+
+private:
+    Platform::TLockWaitObserver* window_;
+};
+
 }  // namespace
 
 TEST_F(MainWindowAddWord, TheWordJustAddedIsSelectedWithTheUsersArticleOnlyOnTheLetterShown)
@@ -130,4 +155,52 @@ TEST_F(MainWindowAddWord, AUserDictionaryShowsTheWordJustAdded)
         EXPECT_EQ(w->reDescription->toPlainText().trimmed().toStdString(), std::string("about ") + word);
     }
     EXPECT_EQ(w->WordCount(), 4);
+}
+
+// Another program is in the middle of writing the dictionary's folder: Add waits with the busy
+// cursor, gives up after a few seconds and says so, and the editor keeps the word and its
+// article; once the other program is done, the same click stores the word.
+TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheText)
+{
+    TProgramFolder folder{{}};
+    ASSERT_NO_FATAL_FAILURE(InstallMyWords(folder));
+    auto w = Open(folder);
+    const std::string dictionary = folder.DataFile("MYWORDS.UDD");
+    const std::string before = TestFiles::ReadFile(dictionary);
+    TestFiles::TFolderLockHolder other(folder.Path().toStdString() + "Data");
+    ASSERT_TRUE(other.Holding());
+    TCursorSpy spy;
+
+    bool kept = false;
+    QString said;
+    bool cursorBackForTheMessage = false;
+    TestSupport::AnswerNextModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<TfNewWord*>(modal);
+        if (editor == nullptr) {
+            modal->close();
+            return;
+        }
+        QTest::keyClicks(editor->eNewWord, "hat");
+        editor->reNewDescription->setFocus();
+        QTest::keyClicks(editor->reNewDescription, "about a hat");
+        TestSupport::AnswerNextModal([&](QWidget* message) {
+            said = TestSupport::LastModalText();
+            cursorBackForTheMessage = QApplication::overrideCursor() == nullptr;
+            message->close();
+        });
+        QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
+        kept = editor->isVisible() && editor->eNewWord->text() == "hat"
+            && editor->reNewDescription->toPlainText().trimmed() == "about a hat";
+        EXPECT_EQ(TestFiles::ReadFile(dictionary), before);
+        other.Kill();
+        QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->bNewWord, Qt::LeftButton);
+
+    EXPECT_TRUE(spy.BusyCursorShown);
+    EXPECT_TRUE(cursorBackForTheMessage);
+    EXPECT_TRUE(said.contains("Another program is writing") && said.contains("MYWORDS.UDD")) << said.toStdString();
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(w->SelectedWord(), "hat");
+    EXPECT_EQ(w->reDescription->toPlainText().trimmed().toStdString(), "about a hat");
 }

@@ -1,5 +1,6 @@
 #include "tools/windows/NewWord.h"
 
+#include "components/FileBusy.h"
 #include "components/InterfaceText.h"
 #include "components/MBox.h"
 #include "components/MessageForm.h"
@@ -405,6 +406,12 @@ void TfNewWord::ShowResult(std::int16_t result)
         break;
     case WordResult::WriteError:
         Message(LangText(LangStrings, "MsgWordWriteError"));
+        break;
+    case WordResult::FileBusy:
+        ShowFileBusy(this, LangStrings,
+                     Context.Dictionary
+                         ? QFile::decodeName(QByteArray::fromStdString(EditedFileName(*Context.Dictionary)))
+                         : QString());
         break;
     default:
         Message(LangText(LangStrings, "MsgWordNotSaved"));
