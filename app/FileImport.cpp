@@ -3,6 +3,7 @@
 #include "engine/DictionaryEdit.h"
 #include "engine/DictionaryFormat.h"
 #include "engine/LearnDictionary.h"
+#include "platform/FileLock.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
@@ -155,6 +156,9 @@ TImportOutcome ImportFile(const TImportRequest& request)
         return outcome;
     }
     try {
+        // A change another program has under way (a word added) lands before the import,
+        // not over it.
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(outcome.Target);
         Platform::TSafeFile out(outcome.Target);
         std::string chunk(kChunk, '\0');
         std::uintmax_t copied = 0;
@@ -170,6 +174,9 @@ TImportOutcome ImportFile(const TImportRequest& request)
             return outcome;
         }
         out.Commit();
+    } catch (const Platform::EFileBusy&) {
+        outcome.Result = TImportResult::Busy;
+        return outcome;
     } catch (const std::exception&) {  // Platform::ESafeFileError and allocation failures
         outcome.Result = TImportResult::WriteError;
         return outcome;

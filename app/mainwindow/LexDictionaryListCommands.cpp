@@ -2,6 +2,7 @@
 // and the import of files.
 #include "app/FileImport.h"
 #include "app/mainwindow/LexDictionary.h"
+#include "components/FileBusy.h"
 #include "components/InterfaceText.h"
 #include "platform/Locale.h"
 #include "platform/qt/QtText.h"
@@ -264,6 +265,10 @@ void TfLexDictionary::miImport1Click()
         return ShowMessageBox(text, 1, 0) == kMessageYes;
     };
     const FileImport::TImportOutcome outcome = FileImport::ImportFile(request);
+    if (outcome.Result == FileImport::TImportResult::Busy) {
+        ShowFileBusy(this, LangStrings, QFile::decodeName(QByteArray::fromStdString(outcome.Target.string())));
+        return;
+    }
     if (outcome.Result != FileImport::TImportResult::Imported) {
         const QString message = ImportMessage(LangStrings, outcome.Result);
         if (!message.isEmpty())

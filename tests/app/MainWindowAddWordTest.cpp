@@ -83,28 +83,6 @@ protected:
     QByteArray admin_;
 };
 
-// Sees what the window's own observer does to the cursor while a lock is waited for.
-class TCursorSpy : public Platform::TLockWaitObserver {
-public:
-    TCursorSpy()
-        : window_(Platform::SetLockWaitObserver(this))
-    {
-    }
-    ~TCursorSpy() override { Platform::SetLockWaitObserver(window_); }
-    bool Waiting(std::chrono::milliseconds waited) override
-    {
-        const bool goOn = window_->Waiting(waited);
-        BusyCursorShown = BusyCursorShown
-            || (QApplication::overrideCursor() != nullptr && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-        return goOn;
-    }
-    void WaitEnded() override { window_->WaitEnded(); }
-    bool BusyCursorShown = false;
-
-private:
-    Platform::TLockWaitObserver* window_;
-};
-
 }  // namespace
 
 TEST_F(MainWindowAddWord, TheWordJustAddedIsSelectedWithTheUsersArticleOnlyOnTheLetterShown)
@@ -169,7 +147,18 @@ TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheTex
     const std::string before = TestFiles::ReadFile(dictionary);
     TestFiles::TFolderLockHolder other(folder.Path().toStdString() + "Data");
     ASSERT_TRUE(other.Holding());
-    TCursorSpy spy;
+    // What the window's own observer (under the spy) does to the cursor.
+    Platform::TLockWaitObserver* window = Platform::SetLockWaitObserver(nullptr);
+    Platform::SetLockWaitObserver(window);
+    bool busyCursorShown = false;
+    TestFiles::TLockWaitSpy spy(
+        [&](std::chrono::milliseconds waited) {
+            const bool goOn = window->Waiting(waited);
+            const QCursor* cursor = QApplication::overrideCursor();
+            busyCursorShown = busyCursorShown || (cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+            return goOn;
+        },
+        [window] { window->WaitEnded(); });
 
     bool kept = false;
     QString said;
@@ -197,7 +186,8 @@ TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheTex
     });
     QTest::mouseClick(w->bNewWord, Qt::LeftButton);
 
-    EXPECT_TRUE(spy.BusyCursorShown);
+    EXPECT_TRUE(busyCursorShown);
+    EXPECT_EQ(spy.Ended, 1);
     EXPECT_TRUE(cursorBackForTheMessage);
     EXPECT_TRUE(said.contains("Another program is writing") && said.contains("MYWORDS.UDD")) << said.toStdString();
     EXPECT_TRUE(kept);

@@ -125,21 +125,6 @@ TEST_F(SharedUserFile, AUserDictionaryKeepsTheOtherProgramsWords)
     EXPECT_EQ(FilesIn(dir), 2u);
 }
 
-// Gives up the first wait, as the interface thread does after a few seconds.
-class TGiveUp : public Platform::TLockWaitObserver {
-public:
-    TGiveUp()
-        : previous_(Platform::SetLockWaitObserver(this))
-    {
-    }
-    ~TGiveUp() override { Platform::SetLockWaitObserver(previous_); }
-    bool Waiting(std::chrono::milliseconds) override { return false; }
-    void WaitEnded() override {}
-
-private:
-    Platform::TLockWaitObserver* previous_;
-};
-
 // Another program stalled in the middle of a rewrite: a change that gives up waiting says that
 // the file is busy, and nothing is changed.
 TEST_F(SharedUserFile, AChangeThatGivesUpWaitingForAnotherProgramIsToldSoAndChangesNothing)
@@ -152,7 +137,7 @@ TEST_F(SharedUserFile, AChangeThatGivesUpWaitingForAnotherProgramIsToldSoAndChan
     const std::string tde = ReadFile(Base("EngDeu") + ".TDE");
     TestFiles::TFolderLockHolder other(dir);
     ASSERT_TRUE(other.Holding());
-    const TGiveUp interfaceThread;
+    const TestFiles::TLockWaitSpy interfaceThread([](auto) { return false; });
     EXPECT_EQ(user.AddWord(u"avocado", "Avocado"), WordResult::FileBusy);
     EXPECT_EQ(user.DeleteWord(u"apple"), WordResult::FileBusy);
     EXPECT_EQ(maker.EditWord(u"aqone", "new one"), WordResult::FileBusy);

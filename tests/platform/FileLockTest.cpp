@@ -30,23 +30,12 @@ struct TScratchFolder {
     fs::path Path;
 };
 
-// Counts what it is told; gives up after GiveUpAfter calls (never when negative).
-class TCountingObserver : public Platform::TLockWaitObserver {
-public:
-    explicit TCountingObserver(int giveUpAfter = -1)
-        : giveUpAfter_(giveUpAfter),
-          previous_(Platform::SetLockWaitObserver(this))
+// Counts what it is told; gives up at call GiveUpAt (never when negative).
+struct TCountingObserver : TestFiles::TLockWaitSpy {
+    explicit TCountingObserver(int giveUpAt = -1)
+        : TLockWaitSpy([this, giveUpAt](std::chrono::milliseconds) { return Calls != giveUpAt; })
     {
     }
-    ~TCountingObserver() override { Platform::SetLockWaitObserver(previous_); }
-    bool Waiting(std::chrono::milliseconds) override { return ++Calls != giveUpAfter_; }
-    void WaitEnded() override { ++Ended; }
-    int Calls = 0;
-    int Ended = 0;
-
-private:
-    int giveUpAfter_;
-    Platform::TLockWaitObserver* previous_;
 };
 
 TEST(FileLock, AnotherProgramsLockIsWaitedForWithinBoundsAndGoesWithItsProcess)

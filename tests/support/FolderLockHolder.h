@@ -5,7 +5,9 @@
 #include "platform/FileLock.h"
 #include "tests/support/KilledWriter.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace TestFiles {
 
@@ -27,6 +29,42 @@ public:
 
 private:
     TKilledWriter child_;
+};
+
+// Sees the calling thread's lock waits while it lives: OnWait answers each Waiting call (false
+// gives up, as the interface thread does after a few seconds), OnEnded hears the end of a
+// wait; Calls and Ended count them.
+class TLockWaitSpy : public Platform::TLockWaitObserver {
+public:
+    explicit TLockWaitSpy(std::function<bool(std::chrono::milliseconds)> onWait, std::function<void()> onEnded = {})
+        : onWait_(std::move(onWait)),
+          onEnded_(std::move(onEnded)),
+          previous_(Platform::SetLockWaitObserver(this))
+    {
+    }
+    ~TLockWaitSpy() override { Platform::SetLockWaitObserver(previous_); }
+    TLockWaitSpy(const TLockWaitSpy&) = delete;
+    TLockWaitSpy& operator=(const TLockWaitSpy&) = delete;
+
+    bool Waiting(std::chrono::milliseconds waited) override
+    {
+        ++Calls;
+        return onWait_(waited);
+    }
+    void WaitEnded() override
+    {
+        ++Ended;
+        if (onEnded_)
+            onEnded_();
+    }
+
+    int Calls = 0;
+    int Ended = 0;
+
+private:
+    std::function<bool(std::chrono::milliseconds)> onWait_;
+    std::function<void()> onEnded_;
+    Platform::TLockWaitObserver* previous_;
 };
 
 }  // namespace TestFiles
