@@ -62,13 +62,6 @@ bool IsOpenList(const TfLexDictionary& w, const QString& fileName)
         && QFileInfo(fileName) == QFileInfo(QString::fromStdString(store->ListFileName));
 }
 
-void ShowStoreWords(TfLexDictionary& w)
-{
-    w.lbList->clear();
-    for (int i = 0; i < w.LearnDictionary->Words.Count(); ++i)
-        w.lbList->addItem(ToQString(w.LearnDictionary->Words.Get(i)));
-}
-
 // The letter block the word list shows, read again with the user's words merged in.
 void RefreshUserWords(TfLexDictionary& w)
 {
@@ -174,7 +167,8 @@ void TfLexDictionary::miOpenCurrListClick(QAction* item)
         return;
     }
     LearnDictionary->LoadFromFile(path.toStdString());
-    ShowStoreWords(*this);
+    lbList->clear();
+    RefillList();
     pList->show();
     lbList->show();
     EnableListCommands(true);
@@ -195,7 +189,7 @@ void TfLexDictionary::bDelItemClick()
         LearnDictionary->Modified = true;
     else
         ShowListWriteError();
-    ShowStoreWords(*this);
+    RefillList();
     ClearArticle();
 }
 
@@ -209,7 +203,10 @@ void TfLexDictionary::ToolButton6Click()
     context.LangStrings = &LangStrings;
     context.Dictionary = Dictionary;
     context.LearnDictionary = LearnDictionary.get();
-    context.ShowEditedListArticle = [this] { lbListClick(); };
+    context.ShowEditedListArticle = [this] {
+        RefillList();
+        lbListClick();
+    };
     TfNewWord editor(std::move(context), this);
     editor.PrepareListEdit(i, lbList->item(i)->text(), LearnDictionary->GetArticle(i));
     editor.exec();
@@ -290,7 +287,7 @@ void TfLexDictionary::miImport1Click()
         if (IsOpenList(*this, target)) {
             if (PairOfListFile(target) == CurrentPair(*this)) {
                 LearnDictionary->LoadFromFile(target.toStdString());
-                ShowStoreWords(*this);
+                RefillList();
                 ClearArticle();
             } else {
                 LearnDictionary->Modified = false;

@@ -459,7 +459,11 @@ void TfNewWord::tbLearnClick()
 {
     const std::string article = ArticleText();
     if (!Context.LearnDictionary || !Context.LearnDictionary->ReplaceArticle(EditIndex, article)) {
-        Message(LangText(LangStrings, "MsgWordNotSaved"));
+        if (Context.LearnDictionary && Context.LearnDictionary->Busy)
+            ShowFileBusy(this, LangStrings,
+                         QFile::decodeName(QByteArray::fromStdString(Context.LearnDictionary->ListFileName)));
+        else
+            Message(LangText(LangStrings, "MsgWordNotSaved"));
         return;
     }
     if (Context.ShowEditedListArticle)
