@@ -422,38 +422,38 @@ bool TLearnDictionary::AddWord(std::int32_t WordIndex, std::u16string_view Word,
     });
 }
 
-bool TLearnDictionary::DeleteWord(std::int32_t Index)
+bool TLearnDictionary::RewriteEntry(std::int32_t Index, TChange ifGone,
+                                    const std::function<void(TListImage&, std::size_t)>& change)
 {
     if (Index < 0 || Index >= static_cast<std::int32_t>(Items.size()) || Index >= Words.Count())
         return false;
     const std::u16string word = Words.Get(Index);
     const std::int32_t wordIndex = Items[Index].WordIndex;
     return Rewrite([&](TListImage& image) {
-        // Found by its word on the list as it is now; one another program deleted is gone already.
+        // The entry as this store shows it, found by its word where the list has it now.
         const int k = image.Find(word, wordIndex);
         if (k < 0)
-            return TChange::Unchanged;
-        image.Pair = PairBytes();
-        image.Words.erase(image.Words.begin() + k);
-        image.WordIndexes.erase(image.WordIndexes.begin() + k);
-        image.Articles.erase(image.Articles.begin() + k);
+            return ifGone;
+        change(image, static_cast<std::size_t>(k));
         return TChange::Write;
+    });
+}
+
+bool TLearnDictionary::DeleteWord(std::int32_t Index)
+{
+    // One another program deleted is gone already.
+    return RewriteEntry(Index, TChange::Unchanged, [this](TListImage& image, std::size_t k) {
+        image.Pair = PairBytes();
+        image.Words.erase(image.Words.begin() + static_cast<std::ptrdiff_t>(k));
+        image.WordIndexes.erase(image.WordIndexes.begin() + static_cast<std::ptrdiff_t>(k));
+        image.Articles.erase(image.Articles.begin() + static_cast<std::ptrdiff_t>(k));
     });
 }
 
 bool TLearnDictionary::ReplaceArticle(std::int32_t Index, std::string_view Article)
 {
-    if (Index < 0 || Index >= static_cast<std::int32_t>(Items.size()) || Index >= Words.Count())
-        return false;
-    const std::u16string word = Words.Get(Index);
-    const std::int32_t wordIndex = Items[Index].WordIndex;
-    return Rewrite([&](TListImage& image) {
-        const int k = image.Find(word, wordIndex);
-        if (k < 0)
-            return TChange::Missing;
-        image.Articles[static_cast<std::size_t>(k)] = CompressedArticle(Article);
-        return TChange::Write;
-    });
+    return RewriteEntry(Index, TChange::Missing,
+                        [&](TListImage& image, std::size_t k) { image.Articles[k] = CompressedArticle(Article); });
 }
 
 std::string TLearnDictionary::GetArticle(std::int32_t Index)

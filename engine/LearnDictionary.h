@@ -123,6 +123,9 @@ private:
     // list file through a temporary file of its own and opens the result; the modification
     // state stays as it was.
     bool Rewrite(const std::function<TChange(TListImage&)>& change);
+    // Rewrite of the entry that Index shows (Change gets its place in the file); IfGone when
+    // the file no longer holds it.
+    bool RewriteEntry(std::int32_t Index, TChange ifGone, const std::function<void(TListImage&, std::size_t)>& change);
     // Removes the working file of a new list when the store leaves it; with KeepUnsaved its
     // words stay there while they are saved nowhere else.
     void LeaveWorkingCopy(bool keepUnsaved);

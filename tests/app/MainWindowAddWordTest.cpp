@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace MainWindowTest;
 
@@ -54,8 +55,9 @@ protected:
     }
 
     // Clicks the window's new-word button and, in the editor, types Word and Article and
-    // clicks Add. True when the editor was shown.
-    static bool AddWord(TfLexDictionary& w, const QString& word, const QString& article)
+    // clicks Add, or runs Then instead. True when the editor was shown.
+    static bool AddWord(TfLexDictionary& w, const QString& word, const QString& article,
+                        const std::function<void(TfNewWord&)>& then = {})
     {
         bool shown = false;
         TestSupport::AnswerNextModal([&](QWidget* modal) {
@@ -68,7 +70,10 @@ protected:
             QTest::keyClicks(editor->eNewWord, word);
             editor->reNewDescription->setFocus();
             QTest::keyClicks(editor->reNewDescription, article);
-            QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
+            if (then)
+                then(*editor);
+            else
+                QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
         });
         QTest::mouseClick(w.bNewWord, Qt::LeftButton);
         return shown;
@@ -163,28 +168,19 @@ TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheTex
     bool kept = false;
     QString said;
     bool cursorBackForTheMessage = false;
-    TestSupport::AnswerNextModal([&](QWidget* modal) {
-        auto* editor = qobject_cast<TfNewWord*>(modal);
-        if (editor == nullptr) {
-            modal->close();
-            return;
-        }
-        QTest::keyClicks(editor->eNewWord, "hat");
-        editor->reNewDescription->setFocus();
-        QTest::keyClicks(editor->reNewDescription, "about a hat");
+    ASSERT_TRUE(AddWord(*w, "hat", "about a hat", [&](TfNewWord& editor) {
         TestSupport::AnswerNextModal([&](QWidget* message) {
             said = TestSupport::LastModalText();
             cursorBackForTheMessage = QApplication::overrideCursor() == nullptr;
             message->close();
         });
-        QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
-        kept = editor->isVisible() && editor->eNewWord->text() == "hat"
-            && editor->reNewDescription->toPlainText().trimmed() == "about a hat";
-        EXPECT_EQ(TestFiles::ReadFile(dictionary), before);
+        QTest::mouseClick(editor.tbAddWord, Qt::LeftButton);
+        kept = editor.isVisible() && editor.eNewWord->text() == "hat"
+            && editor.reNewDescription->toPlainText().trimmed() == "about a hat";
+        EXPECT_TRUE(TestFiles::ReadFile(dictionary) == before);
         other.Kill();
-        QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
-    });
-    QTest::mouseClick(w->bNewWord, Qt::LeftButton);
+        QTest::mouseClick(editor.tbAddWord, Qt::LeftButton);
+    }));
 
     EXPECT_TRUE(busyCursorShown);
     EXPECT_EQ(spy.Ended, 1);

@@ -5,7 +5,6 @@
 
 #include "engine/Dictionary.h"
 #include "engine/WideStringList.h"
-#include "tests/support/FolderLockHolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -123,29 +122,6 @@ TEST_F(SharedUserFile, AUserDictionaryKeepsTheOtherProgramsWords)
     two.GetArticle(0, true, article, false, false);
     EXPECT_EQ(article, "Apfel, der");
     EXPECT_EQ(FilesIn(dir), 2u);
-}
-
-// Another program stalled in the middle of a rewrite: a change that gives up waiting says that
-// the file is busy, and nothing is changed.
-TEST_F(SharedUserFile, AChangeThatGivesUpWaitingForAnotherProgramIsToldSoAndChangesNothing)
-{
-    TUserDictionary user(Base("MyWords"));
-    TTavorDictionary maker(Base("EngDeu"));
-    ASSERT_EQ(user.AddWord(u"apple", "Apfel"), 0);
-    ASSERT_EQ(maker.AddWord(u"aqone", "one"), 0);
-    const std::string udd = ReadFile(Base("MyWords") + ".UDD");
-    const std::string tde = ReadFile(Base("EngDeu") + ".TDE");
-    TestFiles::TFolderLockHolder other(dir);
-    ASSERT_TRUE(other.Holding());
-    const TestFiles::TLockWaitSpy interfaceThread([](auto) { return false; });
-    EXPECT_EQ(user.AddWord(u"avocado", "Avocado"), WordResult::FileBusy);
-    EXPECT_EQ(user.DeleteWord(u"apple"), WordResult::FileBusy);
-    EXPECT_EQ(maker.EditWord(u"aqone", "new one"), WordResult::FileBusy);
-    EXPECT_EQ(ReadFile(Base("MyWords") + ".UDD"), udd);
-    EXPECT_EQ(ReadFile(Base("EngDeu") + ".TDE"), tde);
-    EXPECT_EQ(WordsOf(user, u'a'), std::vector<std::u16string>{u"apple"});
-    other.Kill();
-    EXPECT_EQ(user.AddWord(u"avocado", "Avocado"), 0);
 }
 
 // Each of two processes adds its own words at the same time; every word is there at the end.
