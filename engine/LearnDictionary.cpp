@@ -374,8 +374,11 @@ bool TLearnDictionary::Rewrite(const std::function<TChange(TListImage&)>& change
     TChange done = TChange::Unchanged;
     try {
         // From reading the list to renaming its new file into place: another program's change
-        // of the same list is read, not overwritten.
-        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(ListFileName);
+        // of the same list is read, not overwritten. The working file of a new list is this
+        // store's alone.
+        Platform::TFileLock lock;
+        if (ListFileName != workingCopy_)
+            lock = Platform::TFileLock::ForRewrite(ListFileName);
         TListImage image(Platform::ReadWholeFile(ListFileName));
         done = change(image);
         if (done == TChange::Write) {
