@@ -405,14 +405,14 @@ bool TLearnDictionary::Rewrite(const std::function<TChange(TListImage&)>& change
         return false;
     }
     Modified = modified;
-    return !Closed && done != TChange::Missing;
+    return !Closed && done != TChange::Refused;
 }
 
 bool TLearnDictionary::AddWord(std::int32_t WordIndex, std::u16string_view Word, std::string_view Article)
 {
-    if (!IsLineList(std::u16string(Word) + u"\r\n", 1))
-        return false;  // the word does not make one line
     return Rewrite([&](TListImage& image) {
+        if (!IsLineList(std::u16string(Word) + u"\r\n", 1))
+            return TChange::Refused;  // the word does not make one line
         // A word the list holds already (added by another program) is not added twice.
         for (std::size_t k = 0; k < image.Words.size(); ++k)
             if (image.Words[k] == Word || (WordIndex >= 0 && image.WordIndexes[k] == WordIndex))
@@ -455,7 +455,7 @@ bool TLearnDictionary::DeleteWord(std::int32_t Index)
 
 bool TLearnDictionary::ReplaceArticle(std::int32_t Index, std::string_view Article)
 {
-    return RewriteEntry(Index, TChange::Missing,
+    return RewriteEntry(Index, TChange::Refused,
                         [&](TListImage& image, std::size_t k) { image.Articles[k] = CompressedArticle(Article); });
 }
 

@@ -117,7 +117,7 @@ private:
     enum class TChange {
         Write,      // the image changed: write it
         Unchanged,  // the file holds what was asked already
-        Missing,    // the entry to change is gone: nothing to write, and the change fails
+        Refused,    // the entry to change is gone, or the word is no line: the change fails
     };
     // Under the folder's lock: reads the list file, lets Change edit it, writes it over the
     // list file through a temporary file of its own and opens the result; the modification
