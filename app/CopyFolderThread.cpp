@@ -1,13 +1,13 @@
 #include "app/CopyFolderThread.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FileLock.h"
 #include "platform/FileModes.h"
 #include "platform/TemporaryFiles.h"
 
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +78,7 @@ Platform::TTemporary MoveAside(int folder, const std::string& name)
         Platform::TFileDescriptor(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
         Platform::TemporaryName(name)};
     if (aside.Fd.Valid())
-        ::flock(aside.Fd.Get(), LOCK_EX);
+        Platform::TFileLock::LockDescriptor(aside.Fd.Get(), Platform::TFileLock::RewritePatience);
     if (::renameat(folder, name.c_str(), folder, aside.Name.c_str()) != 0)
         aside.Name.clear();
     return aside;

@@ -1,6 +1,7 @@
 #include "app/FileImport.h"
 
 #include "engine/UserFileCheck.h"
+#include "platform/FileLock.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
@@ -129,6 +130,9 @@ TImportOutcome ImportFile(const TImportRequest& request)
         return outcome;
     }
     try {
+        // A change another program has under way (a word added) lands before the import,
+        // not over it.
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(outcome.Target);
         Platform::TSafeFile out(outcome.Target);
         std::string chunk(kChunk, '\0');
         std::uintmax_t copied = 0;
@@ -144,6 +148,9 @@ TImportOutcome ImportFile(const TImportRequest& request)
             return outcome;
         }
         out.Commit();
+    } catch (const Platform::EFileBusy&) {
+        outcome.Result = TImportResult::Busy;
+        return outcome;
     } catch (const std::exception&) {  // Platform::ESafeFileError and allocation failures
         outcome.Result = TImportResult::WriteError;
         return outcome;

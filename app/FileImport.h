@@ -1,7 +1,8 @@
 // Import of the user's files through the File menu: learning lists into the learning folder,
 // user-word files and user dictionaries into the dictionaries folder. The copy is written under
 // a temporary name and renamed into place, so a failure leaves the old file whole; a file the
-// user already has is replaced only when the caller's question is answered yes.
+// user already has is replaced only when the caller's question is answered yes. The copy holds
+// the folder's rewrite lock, so a rewrite another program has under way ends before it.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,7 @@ enum class TImportResult {
     Damaged,      // does not read through as a file of its kind: nothing is asked or copied
     ReadError,
     WriteError,
+    Busy,  // another program kept the folder's rewrite lock: nothing is copied
 };
 
 // The kind by the file's extension, compared without regard to case.

@@ -315,9 +315,12 @@ TPackageResult TPackageInstall::Prepare(const std::atomic<bool>* cancel)
         TakeJournal();
         Stage(in, length, cancel);
 
-        // Would the catalogue take it? Asked of a copy, so the live one stays untouched.
+        // Would the catalogue take it? Asked of a copy, so the live one stays untouched. The
+        // copy sits in a folder of its own: its writer locks its folder, and the staging folder
+        // is already locked as a temporary of this install.
         const fs::path dictionary = stagingPath_ / "data.TDD";
-        const fs::path trial = stagingPath_ / "catalogue.DNT";
+        fs::create_directory(stagingPath_ / "trial");
+        const fs::path trial = stagingPath_ / "trial" / "catalogue.DNT";
         if (fs::exists(catalogue_, ec))
             fs::copy_file(catalogue_, trial);
         {

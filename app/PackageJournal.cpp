@@ -1,11 +1,11 @@
 #include "app/PackageJournal.h"
 
+#include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/SafeFile.h"
 #include "platform/TemporaryFiles.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,8 +173,9 @@ TInstallJournal::TTake TInstallJournal::TakeFolder(bool create)
                 continue;  // removed by the install that held it
             return TTake::Failed;
         }
-        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-            error_ = errno;
+        if (const Platform::TLockResult locked = Platform::TFileLock::LockDescriptor(fd.Get(), {});
+            locked.Status != Platform::TLockStatus::Acquired) {
+            error_ = locked.Error;
             // Without advisory locks (a network file system) an install goes on unguarded, but
             // a start cannot tell a live install from a dead one and leaves the journal alone.
             if (error_ == EWOULDBLOCK || !create)

@@ -4,14 +4,17 @@
 #include "engine/DictionaryFormat.h"
 #include "engine/DictionaryIO.h"
 #include "engine/WideText.h"
+#include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/SafeFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -146,6 +149,17 @@ std::u16string UpperWide(const std::string& text)
     return wide;
 }
 
+// The whole records of a catalogue's bytes.
+TDictionaryList RecordsOfBytes(std::string_view bytes)
+{
+    const std::size_t n = bytes.size() / kRecordSize;
+    TDictionaryList records;
+    records.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        records.push_back(TDictionaryRecord::FromBytes(bytes.data() + i * kRecordSize));
+    return records;
+}
+
 std::string RecordsBytes(const TDictionaryList& records)
 {
     std::string bytes(records.size() * kRecordSize, '\0');
@@ -208,6 +222,9 @@ DescNames TDictManager::GetDictionaries(const std::string& Code, bool EnabledOnl
 std::int16_t TDictManager::InstallDictionary(const std::string& DictionaryFileName)
 {
     try {
+        // Under the catalogue's lock from its reading to its rewrite: another program's
+        // change of the catalogue stays.
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(CatalogueFile);
         // The catalogue must exist and be open to reading and writing.
         std::string catalogue;
         if (!std::fstream(CatalogueFile, std::ios::in | std::ios::out | std::ios::binary)
@@ -231,7 +248,8 @@ std::int16_t TDictManager::InstallDictionary(const std::string& DictionaryFileNa
         const std::size_t wholeRecords = catalogue.size() / kRecordSize;
         record.Id = static_cast<std::int32_t>(wholeRecords);
 
-        for (const TDictionaryRecord& installed : Records) {
+        // What the catalogue holds now, also what another program installed meanwhile.
+        for (const TDictionaryRecord& installed : RecordsOfBytes(catalogue)) {
             if (SameDictionary(installed, record))
                 return irAlreadyInstalled;
         }
@@ -256,6 +274,8 @@ std::int16_t TDictManager::InstallDictionary(const std::string& DictionaryFileNa
         return irInOutError;
     } catch (const EBadInformation&) {
         return irOtherFailure;
+    } catch (const Platform::EFileBusy&) {
+        return irWriteError;
     } catch (...) {
         return irOtherFailure;
     }
@@ -264,10 +284,23 @@ std::int16_t TDictManager::InstallDictionary(const std::string& DictionaryFileNa
 bool TDictManager::DeleteDictionary(std::int32_t Id)
 {
     try {
+        const auto gone = std::find_if(Records.begin(), Records.end(), [Id](const auto& r) { return r.Id == Id; });
+        if (gone == Records.end())
+            return true;
+        const TDictionaryRecord removed = *gone;
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(CatalogueFile);
+        // The record goes from the catalogue as it is now, found by what it names: records
+        // another program added or removed meanwhile stay as that program left them.
+        std::string old;
+        if (!ReadWholeFile(CatalogueFile, old))
+            return false;
         TDictionaryList kept;
-        for (const TDictionaryRecord& record : Records) {
-            if (record.Id == Id)
+        bool found = false;
+        for (const TDictionaryRecord& record : RecordsOfBytes(old)) {
+            if (!found && SameDictionary(record, removed)) {
+                found = true;
                 continue;
+            }
             kept.push_back(record);
             kept.back().Id = static_cast<std::int32_t>(kept.size() - 1);
         }
@@ -286,6 +319,12 @@ bool TDictManager::DeleteDictionary(std::int32_t Id)
 
 void TDictManager::SaveAll()
 {
+    std::optional<Platform::TFileLock> lock;
+    try {
+        lock = Platform::TFileLock::ForRewrite(CatalogueFile);
+    } catch (const Platform::EFileBusy& e) {
+        throw ECatalogueError(e.what());
+    }
     std::string old;
     if (!fs::exists(CatalogueFile) || !ReadWholeFile(CatalogueFile, old))
         throw ECatalogueError("Cannot open file \"" + CatalogueFile + "\".");
@@ -341,10 +380,5 @@ std::int32_t TDictManager::FindIdByFileName(const std::string& Name) const
 
 void TDictManager::LoadFromBytes(std::string_view bytes)
 {
-    const std::size_t n = bytes.size() / kRecordSize;
-    TDictionaryList records;
-    records.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        records.push_back(TDictionaryRecord::FromBytes(bytes.data() + i * kRecordSize));
-    Records = std::move(records);
+    Records = RecordsOfBytes(bytes);
 }

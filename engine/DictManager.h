@@ -1,5 +1,6 @@
 // The catalogue of installed dictionaries, "DICTIONARYS.DNT": 540-byte records, no header.
-// Every change rewrites the whole file all or nothing, so a failed write keeps the old one.
+// Every change rewrites the whole file all or nothing, so a failed write keeps the old one,
+// and holds the folder's rewrite lock from reading the file to renaming the new one into place.
 #pragma once
 
 #include "engine/DictionaryRecord.h"
@@ -23,7 +24,7 @@ enum TInstallResult : std::int16_t {
     irOtherFailure = 4,  // a damaged information block, a number that is not an integer ...
     irAlreadyInstalled = 5,
     irCannotOpen = 6,  // missing file or catalogue, wrong magic, extension not TDD/TDI/UDD
-    irWriteError = 7,
+    irWriteError = 7,  // also: another program kept the catalogue busy for too long
 };
 
 class TDictManager {
@@ -41,15 +42,18 @@ public:
     // in catalogue order.
     DescNames GetDictionaries(const std::string& Code, bool EnabledOnly) const;
 
-    // Reads the dictionary file's information block and appends its record to the catalogue.
+    // Reads the dictionary file's information block and appends its record to the catalogue
+    // as it is on disk (a dictionary another program installed meanwhile counts as installed).
     std::int16_t InstallDictionary(const std::string& DictionaryFileName);
 
-    // Rewrites the catalogue without the record of Id, numbering the others from 0, and loads
-    // it again. False (catalogue and Records unchanged) when the rewrite fails.
+    // Rewrites the catalogue as it is on disk without the record that names the dictionary of
+    // Id's record (what another program changed meanwhile stays), numbering the others from 0,
+    // and loads it again. False (catalogue and Records unchanged) when the rewrite fails.
     bool DeleteDictionary(std::int32_t Id);
 
     // Writes Records back over the first records of the catalogue (bytes beyond them are
-    // kept). Throws ECatalogueError when the catalogue is missing or cannot be rewritten.
+    // kept). Throws ECatalogueError when the catalogue is missing or cannot be rewritten, or
+    // another program kept it busy.
     void SaveAll();
 
     // Loads the catalogue again (creating it empty when missing); False when it cannot be read.

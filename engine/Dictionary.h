@@ -41,6 +41,8 @@ constexpr AddWordResult WordExists = 9;
 constexpr AddWordResult WrongLanguage = 10;
 // DeleteWord, EditWord: the word is no longer in the file (another program took it away)
 constexpr AddWordResult WordMissing = 11;
+// Another program kept the file's folder locked for too long; nothing was changed
+constexpr AddWordResult FileBusy = 12;
 }  // namespace WordResult
 
 class EWordExist : public std::runtime_error {
@@ -208,6 +210,10 @@ public:
     AddWordResult EditWord(const std::u16string&, const std::string&) override { return WordResult::OtherFailure; }
     void SaveUserWords(const std::string&) override {}
 };
+
+// The file that the editing operations of D rewrite: the user words of a maker's dictionary,
+// else the dictionary file.
+std::string EditedFileName(const TBaseDictionary& d);
 
 // The class for a catalogue kind: maker's kinds 0 and 1 read with TTavorDictionary, user kinds
 // 2 and 3 with TUserDictionary, anything else TUnknownDictionary. FileName has no extension.

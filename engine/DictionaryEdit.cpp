@@ -4,14 +4,10 @@
 #include "engine/WideStringList.h"
 #include "engine/WideText.h"
 
+#include "platform/FileLock.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <filesystem>
 #include <numeric>
-#include <sys/file.h>
-#include <thread>
 
 namespace Dictionary {
 
@@ -151,32 +147,6 @@ bool TEditImage::FindWord(std::u16string_view word, int& section, std::int32_t& 
     return false;
 }
 
-TRewriteLock::TRewriteLock(const std::string& file)
-{
-    // Longer than any rewrite of a user file takes; a program stopped while it holds the lock
-    // must not hang this one.
-    constexpr auto kPatience = std::chrono::seconds(10);
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    if (folder.empty())
-        folder = ".";
-    folder_.Reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder_.Valid())
-        return;  // the rewrite itself will tell whether the folder can be used
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (::flock(folder_.Get(), LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        if (err == EINTR)
-            continue;
-        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            folder_.Reset();
-            if (err == EWOULDBLOCK)
-                throw EDictionaryIOError(err, "\"" + file + "\" is being changed by another program");
-            return;  // no advisory locks here (a network file system): as without a lock
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 TEditImage EmptyUserWordsImage()
 {
     TEditImage image;
@@ -285,6 +255,8 @@ AddWordResult ResultOfException(std::exception_ptr e)
         return WordResult::WordExists;
     } catch (const EWrongLanguage&) {
         return WordResult::WrongLanguage;
+    } catch (const Platform::EFileBusy&) {
+        return WordResult::FileBusy;
     } catch (const Platform::ESafeFileError& x) {
         using S = Platform::ESafeFileError::TStage;
         return x.Stage() == S::Write || x.Stage() == S::Sync ? WordResult::WriteError : WordResult::InOutError;

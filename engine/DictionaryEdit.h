@@ -6,7 +6,6 @@
 #include "engine/Dictionary.h"
 #include "engine/DictionaryFormat.h"
 #include "engine/DictionaryIO.h"
-#include "platform/FileDescriptor.h"
 #include "platform/SafeFile.h"
 
 #include <array>
@@ -43,19 +42,6 @@ struct TEditImage {
     // The used entry and the place in its list of the word whose text is Word exactly; false
     // when no list holds it.
     bool FindWord(std::u16string_view word, int& section, std::int32_t& indexInSection) const;
-};
-
-// An advisory lock (flock) on the folder of a user file, held from reading the file to renaming
-// its rewrite into place: a second program's rewrite waits and then reads the result, so
-// neither change is lost. The folder, unlike the file, outlives the rename. Where the file
-// system has no such locks the rewrite goes on without one; a lock held by another program for
-// longer than a few seconds throws EDictionaryIOError.
-class TRewriteLock {
-public:
-    explicit TRewriteLock(const std::string& file);
-
-private:
-    Platform::TFileDescriptor folder_;  // closing it releases the lock
 };
 
 constexpr std::int64_t kAppendedPlace = std::numeric_limits<std::int64_t>::max();

@@ -3,6 +3,7 @@
 // into place.
 #include "engine/Dictionary.h"
 #include "engine/DictionaryEdit.h"
+#include "platform/FileLock.h"
 #include "engine/WideStringList.h"
 
 #include <cerrno>
@@ -20,7 +21,7 @@ template <typename Change> AddWordResult RewriteUserWords(const TTavorDictionary
 {
     try {
         const std::string name = d.UserWordsFileName();
-        const TRewriteLock lock(name);
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(name);
         const bool exists = FileExists(name);
         if (!exists && !create)
             return WordResult::WordMissing;  // another program deleted the last word
@@ -45,6 +46,12 @@ template <typename Change> AddWordResult RewriteUserWords(const TTavorDictionary
 }
 
 }  // namespace
+
+std::string EditedFileName(const TBaseDictionary& d)
+{
+    const auto* maker = dynamic_cast<const TTavorDictionary*>(&d);
+    return maker != nullptr ? maker->UserWordsFileName() : d.FileName;
+}
 
 bool TTavorDictionary::IsDictionaryLetter(char16_t l) const
 {

@@ -6,6 +6,7 @@
 #include "engine/CompressedText.h"
 #include "engine/Dictionary.h"
 #include "engine/DictionaryEdit.h"
+#include "platform/FileLock.h"
 #include "engine/WideStringList.h"
 
 using namespace Dictionary;
@@ -31,7 +32,7 @@ template <typename Change> static AddWordResult RewriteUserDictionary(TUserDicti
 {
     AddWordResult result = WordResult::Done;
     try {
-        const TRewriteLock lock(d.FileName);
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(d.FileName);
         Platform::TSafeFile temp(d.FileName);
         TEditImage image = LoadUserDictionaryImage(TDictionaryFile(d.FileName));
         result = change(image);

@@ -2,14 +2,16 @@
 
 #include "engine/CompressedText.h"
 #include "engine/LittleEndian.h"
+#include "platform/FileLock.h"
+#include "platform/FileModes.h"
+#include "platform/FileSystem.h"
 #include "platform/SafeFile.h"
+#include "platform/TemporaryFiles.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -17,7 +19,7 @@ namespace {
 
 constexpr std::int64_t kHeader = TLearnDictionary::HeaderSize;
 constexpr std::int64_t kItem = TLearnItem::Size;
-constexpr char kWorkingCopyPrefix[] = "TempList-";
+constexpr char kWorkingCopyName[] = "TempList.tmp";
 
 using TReader = std::function<std::string(std::int64_t offset, std::int64_t length)>;
 
@@ -121,26 +123,69 @@ TListLayout ParseLayout(std::int64_t size, const TReader& read)
     return layout;
 }
 
-// Claims a new file "TempList-<pid>.tmp" (or "-<pid>-<n>.tmp") in Folder, so that two programs
-// on one learning folder, or two stores in one program, never share a working file. Its modes
-// follow the umask.
-std::string ClaimWorkingCopy(const std::string& folder)
+// Reads a list file from its bytes.
+TListLayout LayoutOfBytes(const std::string& bytes)
 {
-    const std::string stem = (fs::path(folder) / kWorkingCopyPrefix).string() + std::to_string(::getpid());
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    throw ELearnListError("Cannot create a working file for a new learning list in \"" + folder + "\".");
+    return ParseLayout(static_cast<std::int64_t>(bytes.size()), [&bytes](std::int64_t offset, std::int64_t length) {
+        return bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    });
 }
 
 }  // namespace
+
+// A list file taken apart: its pair as stored and, per entry, the word, its index and its
+// compressed article. A rewrite changes the image and writes it whole.
+struct TLearnDictionary::TListImage {
+    std::string Pair;  // the 6 bytes of the file
+    std::vector<std::u16string> Words;
+    std::vector<std::int32_t> WordIndexes;
+    std::vector<std::string> Articles;
+
+    explicit TListImage(const std::string& bytes)
+        : Pair(bytes.substr(0, 6))
+    {
+        const TListLayout layout = LayoutOfBytes(bytes);
+        TWideStringList lines;
+        lines.SetTextStr(layout.Text);
+        for (int i = 0; i < lines.Count(); ++i)
+            Words.push_back(lines.Get(i));
+        for (const TLearnItem& item : layout.Items) {
+            WordIndexes.push_back(item.WordIndex);
+            Articles.push_back(bytes.substr(static_cast<std::size_t>(item.ArticleOffset),
+                                            static_cast<std::size_t>(item.ArticleLength)));
+        }
+    }
+
+    // The entry that holds Word with WordIndex; -1 when none does.
+    int Find(std::u16string_view word, std::int32_t wordIndex) const
+    {
+        for (std::size_t k = 0; k < Words.size(); ++k)
+            if (Words[k] == word && WordIndexes[k] == wordIndex)
+                return static_cast<int>(k);
+        return -1;
+    }
+
+    // The whole file: the word list right after the header, the articles in entry order, then
+    // the items.
+    std::string Bytes() const
+    {
+        std::u16string text;
+        for (const std::u16string& word : Words)
+            text += word + u"\r\n";
+        std::string out = Pair + std::string(32, '\0') + WideToBytes(text);
+        const auto articleArea = static_cast<std::int64_t>(out.size());
+        std::vector<TLearnItem> items;
+        for (std::size_t k = 0; k < Articles.size(); ++k) {
+            items.push_back(
+                {WordIndexes[k], static_cast<std::int64_t>(out.size()), static_cast<std::int32_t>(Articles[k].size())});
+            out += Articles[k];
+        }
+        const auto itemTable = static_cast<std::int64_t>(out.size());
+        out += ItemBytes(items);
+        out.replace(6, 32, HeaderBytes(kHeader, 2 * static_cast<std::int64_t>(text.size()), articleArea, itemTable));
+        return out;
+    }
+};
 
 TLearnDictionary::TLearnDictionary(std::string Folder)
     : Folder(std::move(Folder))
@@ -169,9 +214,11 @@ void TLearnDictionary::LeaveWorkingCopy(bool keepUnsaved)
         return;
     if (keepUnsaved && ListFileName == workingCopy_ && Modified && Words.Count() > 0)
         return;
+    // Removed while still held, so no other program's start takes it for a stale one meanwhile.
     std::error_code ec;
     fs::remove(workingCopy_, ec);
     workingCopy_.clear();
+    workingLock_.Reset();
 }
 
 std::string TLearnDictionary::ReadRange(std::int64_t offset, std::int64_t length)
@@ -206,10 +253,21 @@ void TLearnDictionary::NewList()
     ListStream.close();
     Closed = true;
     LeaveWorkingCopy(false);
+    workingLock_.Reset();
     try {
-        const std::string name = ClaimWorkingCopy(Folder);
+        // A temporary of its own, held while this store works on it: two programs on one
+        // learning folder never share it, and the next start removes it after a crash.
+        const Platform::TFileDescriptor folder(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.Valid())
+            throw ELearnListError("Cannot open the learning folder \"" + Folder + "\".");
+        Platform::TTemporary working = Platform::CreateTemporaryFile(
+            folder.Get(), kWorkingCopyName, Platform::NewFileMode(Platform::TFileAccess::Shared));
+        const std::string name = (fs::path(Folder) / working.Name).string();
         workingCopy_ = name;
-        Platform::WriteFileAtomically(name, PairBytes() + std::string(32, '\0'));
+        workingLock_ = std::move(working.Fd);
+        Platform::TSafeFile file(name);
+        file.Write(PairBytes() + std::string(32, '\0'));
+        workingLock_ = file.CommitHeld();
         LoadFromFile(name);
         Words.Clear();
         Items.clear();
@@ -218,6 +276,7 @@ void TLearnDictionary::NewList()
         ListStream.close();
         Closed = true;
         Modified = false;
+        LeaveWorkingCopy(false);
     }
 }
 
@@ -264,11 +323,18 @@ void TLearnDictionary::LoadFromFile(const std::string& FileName)
 
 bool TLearnDictionary::SaveToFile(const std::string& FileName)
 {
+    WriteError.clear();
+    Busy = false;
     if (Closed)
         return false;
     try {
         const std::string bytes = ReadRange(0, listSize_);
+        // Another program saving or changing a list of that name finishes first.
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(FileName);
         Platform::WriteFileAtomically(FileName, bytes);
+    } catch (const Platform::EFileBusy&) {
+        Busy = true;
+        return false;
     } catch (...) {
         return false;
     }
@@ -286,6 +352,8 @@ bool TLearnDictionary::SaveToFile(const std::string& FileName)
 void TLearnDictionary::Close()
 {
     LeaveWorkingCopy(false);
+    // A working file kept under another name is let go only now, after its rename.
+    workingLock_.Reset();
     ListStream.close();
     ListStream.clear();
     listSize_ = 0;
@@ -296,129 +364,99 @@ void TLearnDictionary::Close()
     Modified = false;
 }
 
-bool TLearnDictionary::Rewrite(const std::function<std::string()>& build)
+bool TLearnDictionary::Rewrite(const std::function<TChange(TListImage&)>& change)
 {
     WriteError.clear();
+    Busy = false;
     if (Closed)
         return false;
+    const bool modified = Modified;
+    TChange done = TChange::Unchanged;
     try {
-        const std::string bytes = build();
-        // The new file must read back as a sound list before it replaces the old one.
-        ParseLayout(static_cast<std::int64_t>(bytes.size()), [&bytes](std::int64_t offset, std::int64_t length) {
-            return bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
-        });
-        Platform::TSafeFile file(ListFileName);
-        file.Write(bytes);
-        file.Commit();
+        // From reading the list to renaming its new file into place: another program's change
+        // of the same list is read, not overwritten. The working file of a new list is this
+        // store's alone.
+        Platform::TFileLock lock;
+        if (ListFileName != workingCopy_)
+            lock = Platform::TFileLock::ForRewrite(ListFileName);
+        TListImage image(Platform::ReadWholeFile(ListFileName));
+        done = change(image);
+        if (done == TChange::Write) {
+            const std::string bytes = image.Bytes();
+            // The new file must read back as a sound list before it replaces the old one.
+            LayoutOfBytes(bytes);
+            Platform::TSafeFile file(ListFileName);
+            file.Write(bytes);
+            if (ListFileName == workingCopy_)
+                workingLock_ = file.CommitHeld();
+            else
+                file.Commit();
+        }
+        ListStream.close();
+        Closed = true;
+        LoadFromFile(ListFileName);
+    } catch (const Platform::EFileBusy&) {
+        Busy = true;
+        return false;
     } catch (const Platform::ESafeFileError& e) {
         WriteError = e.what();
         return false;
     } catch (...) {
         return false;
     }
-    const bool modified = Modified;
-    try {
-        ListStream.close();
-        Closed = true;
-        LoadFromFile(ListFileName);
-    } catch (...) {
-        return false;
-    }
     Modified = modified;
-    return !Closed;
+    return !Closed && done != TChange::Refused;
 }
 
 bool TLearnDictionary::AddWord(std::int32_t WordIndex, std::u16string_view Word, std::string_view Article)
 {
-    return Rewrite([&] {
-        const bool hadWords = WordListOffset != 0;
-        const std::u16string oldText = hadWords ? Words.GetTextStr() : std::u16string();
-        const std::u16string newText = oldText + std::u16string(Word) + u"\r\n";
-        const int words = hadWords ? Words.Count() : 0;
-        if (!IsLineList(newText, words + 1))
-            throw ELearnListError("the word does not make one line");
+    return Rewrite([&](TListImage& image) {
+        if (!IsLineList(std::u16string(Word) + u"\r\n", 1))
+            return TChange::Refused;  // the word does not make one line
+        // A word the list holds already (added by another program) is not added twice.
+        for (std::size_t k = 0; k < image.Words.size(); ++k)
+            if (image.Words[k] == Word || (WordIndex >= 0 && image.WordIndexes[k] == WordIndex))
+                return TChange::Unchanged;
+        image.Pair = PairBytes();
+        image.Words.emplace_back(Word);
+        image.WordIndexes.push_back(WordIndex);
+        image.Articles.push_back(CompressedArticle(Article));
+        return TChange::Write;
+    });
+}
 
-        std::string out = PairBytes() + std::string(32, '\0') + WideToBytes(newText);
-        const std::int64_t articleArea = static_cast<std::int64_t>(out.size());
-        std::vector<TLearnItem> items;
-        if (hadWords) {
-            out += ReadRange(ArticleAreaOffset, ItemTableOffset - ArticleAreaOffset);
-            const std::int64_t shift = 2 * static_cast<std::int64_t>(newText.size() - oldText.size());
-            items = Items;
-            for (TLearnItem& item : items)
-                item.ArticleOffset += shift;
-        }
-        const std::string article = CompressedArticle(Article);
-        items.push_back({WordIndex, static_cast<std::int64_t>(out.size()), static_cast<std::int32_t>(article.size())});
-        out += article;
-        const std::int64_t itemTable = static_cast<std::int64_t>(out.size());
-        out += ItemBytes(items);
-        out.replace(6, 32, HeaderBytes(kHeader, 2 * static_cast<std::int64_t>(newText.size()), articleArea, itemTable));
-        return out;
+bool TLearnDictionary::RewriteEntry(std::int32_t Index, TChange ifGone,
+                                    const std::function<void(TListImage&, std::size_t)>& change)
+{
+    if (Index < 0 || Index >= static_cast<std::int32_t>(Items.size()) || Index >= Words.Count())
+        return false;
+    const std::u16string word = Words.Get(Index);
+    const std::int32_t wordIndex = Items[Index].WordIndex;
+    return Rewrite([&](TListImage& image) {
+        // The entry as this store shows it, found by its word where the list has it now.
+        const int k = image.Find(word, wordIndex);
+        if (k < 0)
+            return ifGone;
+        change(image, static_cast<std::size_t>(k));
+        return TChange::Write;
     });
 }
 
 bool TLearnDictionary::DeleteWord(std::int32_t Index)
 {
-    return Rewrite([&] {
-        if (WordListOffset == 0 || Index < 0 || Index >= static_cast<std::int32_t>(Items.size())
-            || Index >= Words.Count())
-            throw ELearnListError("no such word");
-        const std::u16string oldText = Words.GetTextStr();
-        std::u16string newText;
-        for (int i = 0; i < Words.Count(); ++i) {
-            if (i != Index)
-                newText += Words.Strings(i) + u"\r\n";
-        }
-        const std::int64_t shift = 2 * static_cast<std::int64_t>(oldText.size() - newText.size());
-
-        std::string out = PairBytes() + std::string(32, '\0') + WideToBytes(newText);
-        const std::int64_t articleArea = static_cast<std::int64_t>(out.size());
-        const TLearnItem removed = Items[Index];
-        const bool last = Index == static_cast<std::int32_t>(Items.size()) - 1;
-        out += ReadRange(ArticleAreaOffset, removed.ArticleOffset - ArticleAreaOffset);
-        if (!last)
-            out += ReadRange(Items[Index + 1].ArticleOffset, ItemTableOffset - Items[Index + 1].ArticleOffset);
-        const std::int64_t itemTable = static_cast<std::int64_t>(out.size());
-
-        std::vector<TLearnItem> items;
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(Items.size()); ++i) {
-            if (i == Index)
-                continue;
-            TLearnItem item = Items[i];
-            item.ArticleOffset -= shift + (i > Index ? removed.ArticleLength : 0);
-            items.push_back(item);
-        }
-        out += ItemBytes(items);
-        out.replace(6, 32, HeaderBytes(kHeader, 2 * static_cast<std::int64_t>(newText.size()), articleArea, itemTable));
-        return out;
+    // One another program deleted is gone already.
+    return RewriteEntry(Index, TChange::Unchanged, [this](TListImage& image, std::size_t k) {
+        image.Pair = PairBytes();
+        image.Words.erase(image.Words.begin() + static_cast<std::ptrdiff_t>(k));
+        image.WordIndexes.erase(image.WordIndexes.begin() + static_cast<std::ptrdiff_t>(k));
+        image.Articles.erase(image.Articles.begin() + static_cast<std::ptrdiff_t>(k));
     });
 }
 
 bool TLearnDictionary::ReplaceArticle(std::int32_t Index, std::string_view Article)
 {
-    return Rewrite([&] {
-        if (WordListOffset == 0 || Index < 0 || Index >= static_cast<std::int32_t>(Items.size()))
-            throw ELearnListError("no such word");
-        std::string out = ReadRange(0, ArticleAreaOffset);
-        std::vector<TLearnItem> items = Items;
-        TLearnItem& replaced = items[Index];
-        out += ReadRange(ArticleAreaOffset, replaced.ArticleOffset - ArticleAreaOffset);
-
-        const std::string article = CompressedArticle(Article);
-        const std::int64_t delta = static_cast<std::int64_t>(article.size()) - replaced.ArticleLength;
-        replaced.ArticleOffset = static_cast<std::int64_t>(out.size());
-        replaced.ArticleLength = static_cast<std::int32_t>(article.size());
-        out += article;
-        if (Index != static_cast<std::int32_t>(Items.size()) - 1)
-            out += ReadRange(Items[Index + 1].ArticleOffset, ItemTableOffset - Items[Index + 1].ArticleOffset);
-        const std::int64_t itemTable = static_cast<std::int64_t>(out.size());
-        for (std::size_t i = static_cast<std::size_t>(Index) + 1; i < items.size(); ++i)
-            items[i].ArticleOffset += delta;
-        out += ItemBytes(items);
-        out.replace(6, 32, HeaderBytes(WordListOffset, WordListLength, ArticleAreaOffset, itemTable));
-        return out;
-    });
+    return RewriteEntry(Index, TChange::Refused,
+                        [&](TListImage& image, std::size_t k) { image.Articles[k] = CompressedArticle(Article); });
 }
 
 std::string TLearnDictionary::GetArticle(std::int32_t Index)

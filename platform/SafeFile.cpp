@@ -145,6 +145,13 @@ void TSafeFile::CommitNew()
     Finish(false);
 }
 
+TFileDescriptor TSafeFile::CommitHeld()
+{
+    TFileDescriptor held(fd_.Valid() ? ::dup(fd_.Get()) : -1);
+    Finish(true);
+    return held;
+}
+
 void TSafeFile::Finish(bool replace)
 {
     if (committed_)

@@ -59,6 +59,10 @@ public:
     // As Commit, but never replaces: when the target exists (also as a link) it fails at the
     // Rename stage with EEXIST and the target stays as it was.
     void CommitNew();
+    // As Commit; the descriptor returned is open on the committed file and keeps the lock the
+    // temporary had while it was written, so a target that is a temporary itself (a working
+    // file) stays held by its writer.
+    TFileDescriptor CommitHeld();
     // Drops the temporary file; the target stays as it was.
     void Discard();
 

@@ -1,8 +1,9 @@
 #include "platform/TemporaryFiles.h"
 
+#include "platform/FileLock.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -26,11 +27,13 @@ constexpr int kAttempts = 100;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-// Waits for the lock on Fd. A file system without flock gives none: such a temporary is never
-// taken for a stale one either, since the removal cannot lock it.
-void Lock(int fd) noexcept
+// Takes the lock on the new temporary at Fd; false when another program held it for the whole
+// wait (the removal of stale temporaries only holds it a moment). A file system without locks
+// gives none: such a temporary is never taken for a stale one either, since the removal cannot
+// lock it.
+bool Lock(int fd) noexcept
 {
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+    return TFileLock::LockDescriptor(fd, TFileLock::RewritePatience).Status != TLockStatus::Busy;
 }
 
 // Whether the entry at Fd was removed (by the removal of stale temporaries of another program,
@@ -115,8 +118,7 @@ TTemporary CreateTemporaryFile(int folder, std::string_view forName, mode_t mode
                 continue;
             Fail(errno, "cannot create a temporary file");
         }
-        Lock(temporary.Fd.Get());
-        if (!Unlinked(temporary.Fd.Get()))
+        if (Lock(temporary.Fd.Get()) && !Unlinked(temporary.Fd.Get()))
             return temporary;
     }
     Fail(EEXIST, "cannot create a temporary file");
@@ -150,8 +152,8 @@ TTemporary CreateTemporaryFolder(int folder, std::string_view forName, mode_t mo
             ::unlinkat(folder, temporary.Name.c_str(), AT_REMOVEDIR);
             Fail(error, "cannot open a temporary folder");
         }
-        Lock(temporary.Fd.Get());
-        if (!Unlinked(temporary.Fd.Get()) && SameEntry(folder, temporary.Name, temporary.Fd.Get()))
+        if (Lock(temporary.Fd.Get()) && !Unlinked(temporary.Fd.Get())
+            && SameEntry(folder, temporary.Name, temporary.Fd.Get()))
             return temporary;
     }
     Fail(EEXIST, "cannot create a temporary folder");
@@ -193,7 +195,8 @@ std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder) noexcept
             if (st.st_uid != ::geteuid())
                 continue;
             // Held: its writer is still at work.
-            if (::flock(entry.Get(), LOCK_EX | LOCK_NB) != 0 || !SameEntry(dir.Get(), name, entry.Get()))
+            if (TFileLock::LockDescriptor(entry.Get(), std::chrono::milliseconds(0)).Status != TLockStatus::Acquired
+                || !SameEntry(dir.Get(), name, entry.Get()))
                 continue;
             // Removed under the lock, so a writer that locks it after finds it unlinked.
             RemoveTree(dir.Get(), name);

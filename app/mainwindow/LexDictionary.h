@@ -430,7 +430,7 @@ private:
     bool restoringMaximized_ = false;  // restored maximised, not yet on the screen
     QPointer<QTimer> fitWait_;         // waiting for that showing's frame
     bool historyPopup_ = false;        // the history list of cbFind was opened and nothing typed since
-    bool historyChanged_ = false;      // cbFind's entries differ from the history file
+    QStringList historyAdded_;         // entries searched since the history file was read or saved
     bool popupKeyPending_ = false;     // a key went to an open pop-up and may travel on
     std::uint64_t popupKeyTime_ = 0;
     // The window's look at every key before its receiver (its key preview).
@@ -533,6 +533,8 @@ public:
     QString HistoryFileName() const;
     // The list's words into lbList, its file name into status panel 1, the panel shown.
     void ShowListWords(const QString& fileName);
+    // lbList := the store's words (the list file as it is now); the same word stays selected.
+    void RefillList();
     // Opens a list file in the store; a damaged one gives a message and keeps the open list.
     bool LoadListFile(const QString& fileName);
     // The list that "Pro" and "Free" editions bring, and its opening.

@@ -2,6 +2,7 @@
 #include "app/PackageJournal.h"
 #include "app/mainwindow/JpegImage.h"
 #include "app/mainwindow/LexDictionary.h"
+#include "components/FileBusy.h"
 #include "components/HelpWindow.h"
 #include "components/MBox.h"
 #include "components/TrayIcon.h"
@@ -66,6 +67,8 @@ TfLexDictionary::TfLexDictionary(const QString& appDir, const QStringList& args,
       args_(args)
 {
     setObjectName("fLexDictionary");
+    // A command that waits for another program's write shows it and gives up in time.
+    WatchLockWaits();
     AppDir = appDir.isEmpty() ? QString::fromStdString(Platform::ProgramFolder()) : appDir;
     if (!AppDir.endsWith('/'))
         AppDir += '/';

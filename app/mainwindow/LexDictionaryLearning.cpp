@@ -2,8 +2,10 @@
 // list files started, opened, saved and closed, the learning methods started from here and
 // method 6's periodic word; one search history per dictionary.
 #include "app/mainwindow/LexDictionary.h"
+#include "components/FileBusy.h"
 #include "components/InterfaceText.h"
 #include "components/MessageForm.h"
+#include "platform/FileLock.h"
 #include "platform/Locale.h"
 #include "platform/qt/Balloon.h"
 #include "platform/qt/QtText.h"
@@ -153,17 +155,32 @@ void TfLexDictionary::SaveHistory()
 {
     // An unchanged history is already in its file.
     const QString file = HistoryFileName();
-    if (!IsUserAdministrator() || file.isEmpty() || !historyChanged_)
+    if (!IsUserAdministrator() || file.isEmpty() || historyAdded_.isEmpty())
         return;
     QDir().mkpath(AppDir + "History");
-    // UTF-16 keeps words of every script, whatever the system code page.
-    TWideStringList lines;
-    lines.SetUnicodeOnSave(true);
-    for (int i = 0; i < cbFind->count(); ++i)
-        lines.Add(ToU16(cbFind->itemText(i)));
     try {
+        // Another program on the same folder may have saved its own searches since this one
+        // read the file: this program's new entries go after what the file holds now.
+        const Platform::TFileLock lock = Platform::TFileLock::ForRewrite(QFile::encodeName(file).toStdString());
+        std::vector<QString> entries = ReadHistoryFile(file);
+        for (const QString& added : std::as_const(historyAdded_))
+            if (std::find(entries.begin(), entries.end(), added) == entries.end())
+                entries.push_back(added);
+        if (entries.size() > static_cast<std::size_t>(kHistoryLimit))
+            entries.erase(entries.begin(), entries.end() - kHistoryLimit);
+        // UTF-16 keeps words of every script, whatever the system code page.
+        TWideStringList lines;
+        lines.SetUnicodeOnSave(true);
+        for (const QString& entry : entries)
+            lines.Add(ToU16(entry));
         lines.SaveToFile(QFile::encodeName(file).toStdString());
-        historyChanged_ = false;
+        historyAdded_.clear();
+    } catch (const Platform::EFileBusy&) {
+        // The entries wait for the next save. One word about it is enough, as below.
+        if (!autoSaveErrorShown_) {
+            autoSaveErrorShown_ = true;
+            ShowFileBusy(this, LangStrings, file);
+        }
     } catch (const std::exception& e) {
         // The old file stays. The history is saved on every change of dictionary and, like the
         // settings, at the end: one word about a full disk is enough.
@@ -179,7 +196,7 @@ void TfLexDictionary::LoadHistory(bool search)
     if (!IsUserAdministrator())
         return;
     const QString remembered = cbFind->currentText();
-    historyChanged_ = false;
+    historyAdded_.clear();
     {
         const QSignalBlocker block(cbFind);
         cbFind->clear();
@@ -299,19 +316,40 @@ void TfLexDictionary::aAddToListExecute()
             return;
         Dictionary->GetArticle(w, true, article, false, true);
     }
-    if (!LearnDictionary->AddWord(w, ToU16(word), article)) {
+    const bool added = LearnDictionary->AddWord(w, ToU16(word), article);
+    // What the list file holds now, another program's words among them.
+    RefillList();
+    if (!added) {
         ShowListWriteError();
         return;
     }
-    lbList->addItem(word);
     LearnDictionary->Modified = true;
+}
+
+void TfLexDictionary::RefillList()
+{
+    const QListWidgetItem* current = lbList->currentItem();
+    const QString selected = current != nullptr ? current->text() : QString();
+    const QSignalBlocker quiet(lbList);
+    lbList->clear();
+    for (int i = 0; i < LearnDictionary->Words.Count(); ++i)
+        lbList->addItem(ToQString(LearnDictionary->Words.Get(i)));
+    if (current != nullptr) {
+        const QList<QListWidgetItem*> same = lbList->findItems(selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!same.isEmpty())
+            lbList->setCurrentItem(same.first());
+    }
 }
 
 void TfLexDictionary::ShowListWriteError()
 {
-    if (LearnDictionary && !LearnDictionary->WriteError.empty())
-        ShowSaveError(QFile::decodeName(QByteArray::fromStdString(LearnDictionary->ListFileName)),
-                      std::runtime_error(LearnDictionary->WriteError));
+    if (!LearnDictionary)
+        return;
+    const QString file = QFile::decodeName(QByteArray::fromStdString(LearnDictionary->ListFileName));
+    if (LearnDictionary->Busy)
+        ShowFileBusy(this, LangStrings, file);
+    else if (!LearnDictionary->WriteError.empty())
+        ShowSaveError(file, std::runtime_error(LearnDictionary->WriteError));
 }
 
 void TfLexDictionary::lbListClick()
@@ -330,16 +368,18 @@ void TfLexDictionary::lbListKeyDown(int key)
         if (key != Qt::Key_Delete || i < 0 || !Dictionary || Dictionary->GetDictionaryKind() != kEditionTalking)
             return;
         if (!LearnDictionary->DeleteWord(i)) {
+            RefillList();
             ShowListWriteError();
             return;
         }
-        // The selection moves while the row is still counted: the entry it lands on is shown
-        // once the row has gone.
+        LearnDictionary->Modified = true;
+        // The list as the file holds it now; the entry that took the deleted one's place is
+        // shown (the one before it, when it was the last).
+        RefillList();
         {
             const QSignalBlocker quiet(lbList);
-            delete lbList->takeItem(i);
+            lbList->setCurrentRow(std::min(i, lbList->count() - 1));
         }
-        LearnDictionary->Modified = true;
         if (lbList->currentRow() >= 0) {
             lbListClick();
         } else {
@@ -422,7 +462,10 @@ bool TfLexDictionary::miSaveAsClick()
         return false;
     const QString chosen = dialog.selectedFiles().first();
     if (!LearnDictionary->SaveToFile(chosen.toStdString())) {
-        ShowMessageBox(LangText(LangStrings, "MsgListNotSaved"), 0, 2);
+        if (LearnDictionary->Busy)
+            ShowFileBusy(this, LangStrings, chosen);
+        else
+            ShowMessageBox(LangText(LangStrings, "MsgListNotSaved"), 0, 2);
         return false;
     }
     SetStatusPanel(1, QFileInfo(chosen).fileName());

@@ -2,6 +2,7 @@
 // and the import of files.
 #include "app/FileImport.h"
 #include "app/mainwindow/LexDictionary.h"
+#include "components/FileBusy.h"
 #include "components/InterfaceText.h"
 #include "platform/Locale.h"
 #include "platform/qt/QtText.h"
@@ -59,13 +60,6 @@ bool IsOpenList(const TfLexDictionary& w, const QString& fileName)
     const TLearnDictionary* store = w.LearnDictionary.get();
     return store != nullptr && !store->Closed
         && QFileInfo(fileName) == QFileInfo(QString::fromStdString(store->ListFileName));
-}
-
-void ShowStoreWords(TfLexDictionary& w)
-{
-    w.lbList->clear();
-    for (int i = 0; i < w.LearnDictionary->Words.Count(); ++i)
-        w.lbList->addItem(ToQString(w.LearnDictionary->Words.Get(i)));
 }
 
 // The letter block the word list shows, read again with the user's words merged in.
@@ -171,7 +165,8 @@ void TfLexDictionary::miOpenCurrListClick(QAction* item)
         return;
     }
     LearnDictionary->LoadFromFile(path.toStdString());
-    ShowStoreWords(*this);
+    lbList->clear();
+    RefillList();
     pList->show();
     lbList->show();
     EnableListCommands(true);
@@ -192,7 +187,7 @@ void TfLexDictionary::bDelItemClick()
         LearnDictionary->Modified = true;
     else
         ShowListWriteError();
-    ShowStoreWords(*this);
+    RefillList();
     ClearArticle();
 }
 
@@ -206,7 +201,10 @@ void TfLexDictionary::ToolButton6Click()
     context.LangStrings = &LangStrings;
     context.Dictionary = Dictionary;
     context.LearnDictionary = LearnDictionary.get();
-    context.ShowEditedListArticle = [this] { lbListClick(); };
+    context.ShowEditedListArticle = [this] {
+        RefillList();
+        lbListClick();
+    };
     TfNewWord editor(std::move(context), this);
     editor.PrepareListEdit(i, lbList->item(i)->text(), LearnDictionary->GetArticle(i));
     editor.exec();
@@ -262,6 +260,10 @@ void TfLexDictionary::miImport1Click()
         return ShowMessageBox(text, 1, 0) == kMessageYes;
     };
     const FileImport::TImportOutcome outcome = FileImport::ImportFile(request);
+    if (outcome.Result == FileImport::TImportResult::Busy) {
+        ShowFileBusy(this, LangStrings, QFile::decodeName(QByteArray::fromStdString(outcome.Target.string())));
+        return;
+    }
     if (outcome.Result != FileImport::TImportResult::Imported) {
         const QString message = ImportMessage(LangStrings, outcome.Result);
         if (!message.isEmpty())
@@ -283,7 +285,7 @@ void TfLexDictionary::miImport1Click()
         if (IsOpenList(*this, target)) {
             if (PairOfListFile(target) == CurrentPair(*this)) {
                 LearnDictionary->LoadFromFile(target.toStdString());
-                ShowStoreWords(*this);
+                RefillList();
                 ClearArticle();
             } else {
                 LearnDictionary->Modified = false;

@@ -4,6 +4,7 @@
 #include "app/ShortCutKeys.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "app/mainwindow/WordCommands.h"
+#include "components/FileBusy.h"
 #include "components/HelpWindow.h"
 #include "components/InterfaceText.h"
 #include "components/MBox.h"
@@ -211,11 +212,13 @@ void TfLexDictionary::miDeleteWord1Click()
     // The word is found by its text: another program may have changed the file since the
     // list was read.
     const AddWordResult result = Dictionary->DeleteWord(ToU16(SelectedWord()));
-    if (result == WordResult::InOutError || result == WordResult::WriteError) {
-        // The file the words live in stays as it was.
-        const auto* maker = dynamic_cast<const TTavorDictionary*>(Dictionary.get());
-        const std::string file = maker != nullptr ? maker->UserWordsFileName() : Dictionary->FileName;
-        ShowSaveError(QFile::decodeName(QByteArray::fromStdString(file)), std::runtime_error(""));
+    // The file the words live in stays as it was.
+    const QString file = QFile::decodeName(QByteArray::fromStdString(EditedFileName(*Dictionary)));
+    if (result == WordResult::InOutError || result == WordResult::WriteError)
+        ShowSaveError(file, std::runtime_error(""));
+    if (result == WordResult::FileBusy) {
+        ShowFileBusy(this, LangStrings, file);
+        return;  // the word stays selected: the delete can be given again
     }
     // A word already gone: nothing was changed; the list then shows the words as they are.
     if (result == WordResult::WordMissing)

@@ -12,8 +12,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,26 +78,20 @@ TSingleInstance::TSingleInstance(const QString& key, const QString& folder, QObj
         first_ = true;
         return;
     }
-    lockFd_ = ::open(QFile::encodeName(lockFile_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd_ < 0) {
+    lock_ = Platform::TFileLock(QFile::encodeName(lockFile_).toStdString(), Platform::TFileLock::TTarget::PrivateFile,
+                                std::chrono::milliseconds(0));
+    const Platform::TLockResult locked = lock_.Result();
+    if (locked.Status == Platform::TLockStatus::Busy)
+        return;  // another program holds it
+    if (locked.Status != Platform::TLockStatus::Acquired) {
         // No lock possible: run as the only program rather than not at all.
-        lockWarning_ = QStringLiteral("Cannot open the lock file %1 (%2); running without the one-program check.")
-                           .arg(lockFile_, QString::fromLocal8Bit(std::strerror(errno)));
-    } else if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(lockFd_);
-        lockFd_ = -1;
-        if (error == EWOULDBLOCK)
-            return;  // another program holds it
         lockWarning_ = QStringLiteral("Cannot lock %1 (%2); running without the one-program check.")
-                           .arg(lockFile_, QString::fromLocal8Bit(std::strerror(error)));
+                           .arg(lockFile_, QString::fromLocal8Bit(std::strerror(locked.Error)));
     }
     // A program that listens on the socket runs already, though without the lock (it could
     // not be had when it started): this start hands over to it, and its socket stays.
     if (Answers(socketName_)) {
-        if (lockFd_ >= 0)
-            ::close(lockFd_);
-        lockFd_ = -1;
+        lock_.Release();
         lockWarning_.clear();
         return;
     }
@@ -116,8 +108,6 @@ TSingleInstance::~TSingleInstance()
 {
     if (server_ != nullptr)
         server_->close();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
 }
 
 QString TSingleInstance::AbsolutePath(const QString& argument)

@@ -6,6 +6,8 @@
 // lie in a folder of the user's own; where there is none, every start runs as the only program.
 #pragma once
 
+#include "platform/FileLock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -66,7 +68,7 @@ private:
 
     QString lockFile_;
     QString socketName_;
-    int lockFd_ = -1;
+    Platform::TFileLock lock_;
     bool first_ = false;
     QLocalServer* server_ = nullptr;
     bool holding_ = false;

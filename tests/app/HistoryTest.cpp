@@ -91,6 +91,30 @@ TEST_F(HistoryTest, EachDictionaryKeepsItsOwn)
     EXPECT_EQ(Items(*w), QStringList({"hat"}));
 }
 
+// Two programs on one folder: each adds its new searches to what the file holds when it saves,
+// an entry the other saved first is not doubled, and the 50 newest stay.
+TEST_F(HistoryTest, TwoProgramsOnOneFolderKeepEachOthersSearches)
+{
+    auto one = Open();
+    auto two = Open();
+    Search(*one, "house");
+    Search(*two, "hat");
+    Search(*two, "house");
+    one->SaveHistory();
+    two->SaveHistory();
+    const QString file = folder.Path() + "History/ENGGER_T.txt";
+    EXPECT_EQ(ReadHistoryFile(file), (std::vector<QString>{"house", "hat"}));
+
+    // The first program never saw "hat"; its searches fill the history and the oldest goes.
+    std::vector<QString> expected{"hat"};
+    for (int i = 0; i < kHistoryLimit - 1; ++i) {
+        Search(*one, QString("m%1").arg(i));
+        expected.push_back(QString("m%1").arg(i));
+    }
+    one->SaveHistory();
+    EXPECT_EQ(ReadHistoryFile(file), expected);
+}
+
 TEST_F(HistoryTest, TheFileNameStaysInTheHistoryFolder)
 {
     auto w = Open();

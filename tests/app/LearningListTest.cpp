@@ -9,6 +9,7 @@
 #include "tests/app/PronunciationTestSupport.h"
 #include "tests/qtsupport/ModalAnswer.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderLockHolder.h"
 #include "tools/windows/Learning.h"
 
 #include <QAction>
@@ -33,6 +34,9 @@
 
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace MainWindowTest;
 
 namespace {
@@ -42,7 +46,7 @@ void WriteMessages(const QString& fileName)
 {
     QString text;
     for (const char* key : {"Title", "MessageCaption", "OK", "Cancel", "HelpFile", "MsgSaveList", "MsgIncorectList",
-                            "MsgLoadList", "MsgListNotSaved", "LLHangMan", "LLMethod6", "LLBStart"})
+                            "MsgLoadList", "MsgListNotSaved", "MsgFileBusy", "LLHangMan", "LLMethod6", "LLBStart"})
         text += QString::fromLatin1(key) + "=" + QString::fromLatin1(key) + "\r\n";
     const QByteArray block(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     QByteArray bytes(4 + 56, '\0');
@@ -259,6 +263,48 @@ TEST_F(LearningListTest, DeleteRemovesTheSelectedEntryAndShowsTheOneThatIsHighli
     clickAndDelete(0);
     EXPECT_EQ(window->lbList->count(), 0);
     EXPECT_TRUE(window->reDescription->toPlainText().isEmpty());
+}
+
+// The list open here and in another program: after each change of its own the panel shows what
+// the file holds, the other program's words among them; while the other program keeps the
+// learning folder, a change gives up with a message and the list stays as it is.
+TEST_F(LearningListTest, AChangeShowsTheOtherProgramsWordsAndABusyListSaysSo)
+{
+    const QString path = WriteList("ENGGER", {{u"apple", "{\\rtf1 Apfel}"}}, "shared.lst");
+    OpenList(path);
+    ASSERT_EQ(ListWords(), QStringList({"apple"}));
+    const pid_t other = ::fork();
+    if (other == 0) {
+        TLearnDictionary store((folder.Path() + "Learning").toStdString());
+        store.LoadFromFile(path.toStdString());
+        ::_exit(store.AddWord(77, u"hut", "{\\rtf1 Huette}") ? 0 : 1);
+    }
+    int status = 1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_EQ(status, 0);
+
+    Add("house");
+    EXPECT_EQ(ListWords(), QStringList({"apple", "hut", "house"}));
+    window->lbList->setFocus();
+    window->lbList->setCurrentRow(0);
+    QTest::keyClick(window->lbList, Qt::Key_Delete);
+    EXPECT_EQ(ListWords(), QStringList({"hut", "house"}));
+    EXPECT_EQ(window->lbList->currentItem()->text(), "hut");
+
+    TestFiles::TFolderLockHolder holder((folder.Path() + "Learning").toStdString());
+    ASSERT_TRUE(holder.Holding());
+    const TestFiles::TLockWaitSpy givesUp([](auto) { return false; });
+    QString said;
+    TestSupport::AnswerNextModal([&](QWidget* message) {
+        said = TestSupport::LastModalText();
+        message->close();
+    });
+    Add("arm");
+    EXPECT_TRUE(said.contains("MsgFileBusy") && said.contains("shared.lst")) << said.toStdString();
+    EXPECT_EQ(ListWords(), QStringList({"hut", "house"}));
+    holder.Kill();
+    Add("arm");
+    EXPECT_EQ(ListWords(), QStringList({"hut", "house", "arm"}));
 }
 
 TEST_F(LearningListTest, ClosingAChangedListAsksToSaveIt)

@@ -1,7 +1,9 @@
 // The program's start removes what writers killed in an earlier run left behind, in the program
-// folder's Data, Learning, History and Updates and in the settings folder, but not what a writer
-// still at work holds; the settings stay the user's only.
+// folder's Data, Learning, History and Updates and in the settings folder (the working files of
+// new learning lists among them), but not what a writer still at work holds; the settings stay
+// the user's only.
 #include "app/ProgramMain.h"
+#include "engine/LearnDictionary.h"
 #include "platform/SafeFile.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/qt/Registry.h"
@@ -111,6 +113,41 @@ TEST(LeftoverTemporaries, TheStartRemovesWhatKilledWritersLeftButNotWhatAWriterH
     EXPECT_EQ(ModeOf(program / "config/Lexora/LexoraXP.conf"), 0600u);
     EXPECT_EQ(ModeOf(program / "config/Lexora/LexoraXP.conf.damaged"), 0600u);
     EXPECT_EQ(std::distance(fs::directory_iterator(program / "config/Lexora"), fs::directory_iterator()), 2);
+}
+
+// Two programs killed while each had a new learning list leave no working file once the next
+// start has cleaned up; a program still at work on its new list keeps it.
+TEST(LeftoverTemporaries, NewListsOfKilledProgramsLeaveNoWorkingFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path program = dir.path().toStdString();
+    const fs::path learning = program / "Learning";
+    fs::create_directories(learning);
+    const TEnvironment environment((program / "config").string());
+    const auto newList = [&](TLearnDictionary& store) {
+        store.SetLanguagePair("ENGGER");
+        store.NewList();
+        return store.AddWord(1, u"house", "{\\rtf1 Haus}");
+    };
+    for (int run = 0; run < 2; ++run) {
+        TestFiles::TKilledWriter killed([&](auto&& stop) {
+            TLearnDictionary store(learning.string());
+            if (newList(store))
+                stop();
+        });
+        ASSERT_TRUE(killed.WaitUntilWriting());
+    }
+    ASSERT_EQ(std::distance(fs::directory_iterator(learning), fs::directory_iterator()), 2);
+
+    TLearnDictionary working(learning.string());
+    ASSERT_TRUE(newList(working));
+    RemoveLeftoverTemporaries(QString::fromStdString(program.string() + "/"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(learning), fs::directory_iterator()), 1);
+    EXPECT_TRUE(working.AddWord(2, u"hat", "{\\rtf1 Hut}"));
+    EXPECT_EQ(working.Words.Count(), 2);
+    working.Close();  // nothing saved: the working file goes with it
+    EXPECT_TRUE(fs::is_empty(learning));
 }
 
 }  // namespace

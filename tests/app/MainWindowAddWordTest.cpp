@@ -7,9 +7,12 @@
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/engine/DictionaryTestFiles.h"
 #include "tests/qtsupport/ModalAnswer.h"
+#include "tests/support/FolderLockHolder.h"
+#include "tests/support/TestFiles.h"
 #include "tools/windows/NewWord.h"
 #include "tools/windows/NewWordRichEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace MainWindowTest;
 
@@ -51,8 +55,9 @@ protected:
     }
 
     // Clicks the window's new-word button and, in the editor, types Word and Article and
-    // clicks Add. True when the editor was shown.
-    static bool AddWord(TfLexDictionary& w, const QString& word, const QString& article)
+    // clicks Add, or runs Then instead. True when the editor was shown.
+    static bool AddWord(TfLexDictionary& w, const QString& word, const QString& article,
+                        const std::function<void(TfNewWord&)>& then = {})
     {
         bool shown = false;
         TestSupport::AnswerNextModal([&](QWidget* modal) {
@@ -65,7 +70,10 @@ protected:
             QTest::keyClicks(editor->eNewWord, word);
             editor->reNewDescription->setFocus();
             QTest::keyClicks(editor->reNewDescription, article);
-            QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
+            if (then)
+                then(*editor);
+            else
+                QTest::mouseClick(editor->tbAddWord, Qt::LeftButton);
         });
         QTest::mouseClick(w.bNewWord, Qt::LeftButton);
         return shown;
@@ -130,4 +138,55 @@ TEST_F(MainWindowAddWord, AUserDictionaryShowsTheWordJustAdded)
         EXPECT_EQ(w->reDescription->toPlainText().trimmed().toStdString(), std::string("about ") + word);
     }
     EXPECT_EQ(w->WordCount(), 4);
+}
+
+// Another program is in the middle of writing the dictionary's folder: Add waits with the busy
+// cursor, gives up after a few seconds and says so, and the editor keeps the word and its
+// article; once the other program is done, the same click stores the word.
+TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheText)
+{
+    TProgramFolder folder{{}};
+    ASSERT_NO_FATAL_FAILURE(InstallMyWords(folder));
+    auto w = Open(folder);
+    const std::string dictionary = folder.DataFile("MYWORDS.UDD");
+    const std::string before = TestFiles::ReadFile(dictionary);
+    TestFiles::TFolderLockHolder other(folder.Path().toStdString() + "Data");
+    ASSERT_TRUE(other.Holding());
+    // What the window's own observer (under the spy) does to the cursor.
+    Platform::TLockWaitObserver* window = Platform::SetLockWaitObserver(nullptr);
+    Platform::SetLockWaitObserver(window);
+    bool busyCursorShown = false;
+    TestFiles::TLockWaitSpy spy(
+        [&](std::chrono::milliseconds waited) {
+            const bool goOn = window->Waiting(waited);
+            const QCursor* cursor = QApplication::overrideCursor();
+            busyCursorShown = busyCursorShown || (cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+            return goOn;
+        },
+        [window] { window->WaitEnded(); });
+
+    bool kept = false;
+    QString said;
+    bool cursorBackForTheMessage = false;
+    ASSERT_TRUE(AddWord(*w, "hat", "about a hat", [&](TfNewWord& editor) {
+        TestSupport::AnswerNextModal([&](QWidget* message) {
+            said = TestSupport::LastModalText();
+            cursorBackForTheMessage = QApplication::overrideCursor() == nullptr;
+            message->close();
+        });
+        QTest::mouseClick(editor.tbAddWord, Qt::LeftButton);
+        kept = editor.isVisible() && editor.eNewWord->text() == "hat"
+            && editor.reNewDescription->toPlainText().trimmed() == "about a hat";
+        EXPECT_TRUE(TestFiles::ReadFile(dictionary) == before);
+        other.Kill();
+        QTest::mouseClick(editor.tbAddWord, Qt::LeftButton);
+    }));
+
+    EXPECT_TRUE(busyCursorShown);
+    EXPECT_EQ(spy.Ended, 1);
+    EXPECT_TRUE(cursorBackForTheMessage);
+    EXPECT_TRUE(said.contains("Another program is writing") && said.contains("MYWORDS.UDD")) << said.toStdString();
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(w->SelectedWord(), "hat");
+    EXPECT_EQ(w->reDescription->toPlainText().trimmed().toStdString(), "about a hat");
 }

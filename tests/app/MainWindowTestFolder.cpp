@@ -148,6 +148,7 @@ void WriteLanguageFile(const QString& fileName)
         {"ENG", "English"},
         {"GER", "German"},
         {"HelpFile", "ENG"},
+        {"MsgFileBusy", "Another program is writing this file:"},
     };
     for (const auto& p : pairs)
         text += QString::fromLatin1(p[0]) + "=" + QString::fromUtf8(p[1]) + "\r\n";

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "engine/LearnDictionary.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/qt/Balloon.h"
 #include "tests/app/MainWindowTestFolder.h"
 #include "tests/qtsupport/ModalAnswer.h"
@@ -238,10 +239,13 @@ TEST(SessionEnd, AListThatCannotBeNamedIsReportedAndKeepsItsWords)
     said += child.readAllStandardOutput();
     EXPECT_TRUE(said.contains("EXIT:0")) << said.constData();
     const QString log = QString::fromLocal8Bit(child.readAllStandardError());
-    const QString working = QStringLiteral("/TempList-%1.tmp").arg(pid);
+    // The words are in the working file, which went with the folder.
+    const QStringList left = QDir(learning + ".gone").entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    const QString working = "/" + left.first();
+    EXPECT_TRUE(Platform::IsTemporaryName(left.first().toStdString()));
     EXPECT_TRUE(log.contains("learning list could not be saved") && log.contains(learning + working))
         << log.toStdString();
-    // The words are in the working file, which went with the folder.
     TLearnDictionary store((learning + ".gone").toStdString());
     store.LoadFromFile((learning + ".gone" + working).toStdString());
     ASSERT_EQ(store.Words.Count(), 1);

@@ -455,3 +455,30 @@ TEST_F(DictManagerTest, InstallsAMakersDictionaryThatTheEngineOpens)
     dictionary.ReadInfoBlock(text);
     EXPECT_EQ(text, Dictionary::BuildInfoBlock(info));
 }
+
+// Two programs on one catalogue: each change goes to the catalogue as it is on disk, so what the
+// other program installed or removed meanwhile stays, and a dictionary it installed is not
+// installed twice.
+TEST_F(DictManagerTest, ChangesKeepWhatAnotherProgramDidMeanwhile)
+{
+    TDictManager one(Catalogue());
+    InstallThree(one);
+    TDictManager two(Catalogue());
+    const std::string d = MakeDictionary(Info("D", "TavorLanguage", "RUSENG", "d.TDD"));
+    ASSERT_EQ(Install(two, "d.TDD", d), 0);
+
+    EXPECT_EQ(one.InstallDictionary(scratch / "d.TDD"), irAlreadyInstalled);
+    // The first program still shows three records; it removes "b.TDD" (its id 1).
+    ASSERT_TRUE(one.DeleteDictionary(1));
+    std::vector<std::string> files;
+    for (const TDictionaryRecord& r : one.Records)
+        files.push_back(r.DictionaryFile.Str() + "#" + std::to_string(r.Id));
+    EXPECT_EQ(files, (std::vector<std::string>{"a.TDD#0", "c.UDD#1", "d.TDD#2"}));
+    EXPECT_EQ(fs::file_size(Catalogue()), 3 * kRecord);
+
+    // The second program, which never saw the delete, removes "d.TDD" by its old id 3.
+    ASSERT_TRUE(two.DeleteDictionary(3));
+    EXPECT_EQ(two.Count(), 2);
+    EXPECT_EQ(two.FindIdByFileName("c.UDD"), 1);
+    EXPECT_EQ(two.FindIdByFileName("d.TDD"), -1);
+}

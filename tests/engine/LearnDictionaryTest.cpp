@@ -1,5 +1,6 @@
 #include "engine/CompressedText.h"
 #include "engine/LearnDictionary.h"
+#include "platform/TemporaryFiles.h"
 
 #include "CatalogTestFiles.h"
 #include "tests/support/FileSizeLimit.h"
@@ -83,7 +84,7 @@ TEST_F(LearnDictionaryTest, NewListIsAnEmptyModifiedFile)
     EXPECT_FALSE(store.HasWordIndex(0));
     EXPECT_TRUE(store.IsWorkingCopy());
     EXPECT_EQ(fs::path(TempList()).parent_path(), scratch.Path());
-    EXPECT_EQ(fs::path(TempList()).filename(), "TempList-" + std::to_string(::getpid()) + ".tmp");
+    EXPECT_TRUE(Platform::IsTemporaryName(fs::path(TempList()).filename().string())) << TempList();
     EXPECT_EQ(ReadBytes(TempList()), std::string("EN\0\0\0\0", 6) + std::string(32, '\0'));
     EXPECT_EQ(store.LanguagePair, "EN");
 }

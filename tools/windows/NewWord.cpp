@@ -1,6 +1,7 @@
 #include "tools/windows/NewWord.h"
 
 #include "components/ButtonKeys.h"
+#include "components/FileBusy.h"
 #include "components/InterfaceText.h"
 #include "components/MBox.h"
 #include "components/MessageForm.h"
@@ -408,6 +409,12 @@ void TfNewWord::ShowResult(std::int16_t result)
     case WordResult::WriteError:
         Message(LangText(LangStrings, "MsgWordWriteError"));
         break;
+    case WordResult::FileBusy:
+        ShowFileBusy(this, LangStrings,
+                     Context.Dictionary
+                         ? QFile::decodeName(QByteArray::fromStdString(EditedFileName(*Context.Dictionary)))
+                         : QString());
+        break;
     default:
         Message(LangText(LangStrings, "MsgWordNotSaved"));
         break;
@@ -454,7 +461,11 @@ void TfNewWord::tbLearnClick()
 {
     const std::string article = ArticleText();
     if (!Context.LearnDictionary || !Context.LearnDictionary->ReplaceArticle(EditIndex, article)) {
-        Message(LangText(LangStrings, "MsgWordNotSaved"));
+        if (Context.LearnDictionary && Context.LearnDictionary->Busy)
+            ShowFileBusy(this, LangStrings,
+                         QFile::decodeName(QByteArray::fromStdString(Context.LearnDictionary->ListFileName)));
+        else
+            Message(LangText(LangStrings, "MsgWordNotSaved"));
         return;
     }
     if (Context.ShowEditedListArticle)
