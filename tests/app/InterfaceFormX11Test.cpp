@@ -259,11 +259,10 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeAndAMoveAsI
             QPoint wanted = centred;
             if (k % 3 == 1) {
                 QTest::qWait(k * 37 % 500);
-                const QPoint from = ClientOnServer(*form);
+                wanted = QPoint(40, 60);  // the inside (the window asks for static gravity)
                 TestSupport::XDo({"windowmove", QString::number(form->windowHandle()->winId()), "40", "60"});
-                if (!QTest::qWaitFor([&] { return !Near(ClientOnServer(*form), from); }, 5000))
+                if (!QTest::qWaitFor([&] { return Near(ClientOnServer(*form), wanted); }, 5000))
                     wrong << QString("%1: not moved by another program").arg(k);
-                wanted = ClientOnServer(*form);
             }
             // A moved window: past the time a window used to count as opening.
             QTest::qWait(k % 3 == 1 ? std::max<int>(300, 2200 - static_cast<int>(opened.elapsed())) : 300);
@@ -304,13 +303,14 @@ TEST_F(InterfaceFormOpenbox, DraggedRightAfterItOpenedItStaysWhereItWasPut)
             QTest::qWait(delayMs);
             from = ClientOnServer(*form);
             ASSERT_TRUE(TestSupport::DragByTitleBar(*form, QPoint(160, 90)));
-            dropped = ClientOnServer(*form);
+            dropped = TestSupport::SettledClient(*form);
             QTest::qWait(std::max<int>(300, 2500 - static_cast<int>(opened.elapsed())));
             later = ClientOnServer(*form);
             QTest::mouseClick(form->findChild<QPushButton*>("bCance"), Qt::LeftButton);
         });
         main.aInterfaceForm->trigger();
-        EXPECT_TRUE(TestSupport::Near(dropped, from + QPoint(160, 90)))
+        // About where the hand let go: the window manager may snap it to an edge nearby.
+        EXPECT_LE((dropped - from - QPoint(160, 90)).manhattanLength(), 40)
             << delayMs << " ms: dropped at " << dropped.x() << "," << dropped.y();
         EXPECT_EQ(later, dropped) << delayMs << " ms: at " << later.x() << "," << later.y();
     }

@@ -154,8 +154,9 @@ TEST_F(WindowPlacementX11, AMoveRightAfterTheWindowOpenedStays)
                                           QString::number(from.x() + by.x()), QString::number(from.y() + by.y())}))
                 << name;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Near(ClientOnServer(*window), from); }, 10000)) << name;
-        const QPoint moved = ClientOnServer(*window);
-        EXPECT_TRUE(Near(moved, from + by)) << name << ": moved to " << moved.x() << "," << moved.y();
+        const QPoint moved = TestSupport::SettledClient(*window);
+        // About where it was taken: the window manager may snap it to an edge nearby.
+        EXPECT_LE((moved - from - by).manhattanLength(), 40) << name << ": moved to " << moved.x() << "," << moved.y();
         // Past the time the window counted as opening.
         QTest::qWait(std::max<int>(300, 2500 - static_cast<int>(opened.elapsed())));
         const QPoint later = ClientOnServer(*window);

@@ -92,6 +92,19 @@ QPoint ClientOnServer(const QWidget& window)
     return at;
 }
 
+QPoint SettledClient(const QWidget& window)
+{
+    QPoint at = ClientOnServer(window);
+    for (int look = 0; look < 50; ++look) {
+        QTest::qWait(150);
+        const QPoint now = ClientOnServer(window);
+        if (now == at)
+            break;
+        at = now;
+    }
+    return at;
+}
+
 QPoint CentredOn(const QWidget& owner, const QWidget& window)
 {
     const QMargins m = window.windowHandle()->frameMargins();

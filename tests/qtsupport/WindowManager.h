@@ -52,6 +52,10 @@ bool WindowManagerRuns();
 // Where the inside of the shown Window is on the screen, as the X server has it now.
 QPoint ClientOnServer(const QWidget& window);
 
+// Where the inside of the shown Window comes to rest: read until it stands still for a moment
+// (a busy window manager may still be moving it).
+QPoint SettledClient(const QWidget& window);
+
 // The inside's top-left corner that centres the frame of the shown Window on Owner's frame.
 QPoint CentredOn(const QWidget& owner, const QWidget& window);
 
