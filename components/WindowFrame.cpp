@@ -180,8 +180,9 @@ std::optional<QPoint> ClientOnScreen(const QWidget& window)
 
 std::optional<QMargins> FrameToCome(const QWidget& window)
 {
+    // A window on the screen has its frame, which the window manager alone may describe.
     const std::optional<TOnServer> w = OnServer(window);
-    if (!w || WindowManagerName(w->C, w->Root).isEmpty())
+    if (!w || window.windowHandle()->isExposed() || WindowManagerName(w->C, w->Root).isEmpty())
         return std::nullopt;
     xcb_connection_t* c = w->C;
     const xcb_window_t id = w->Id;
