@@ -7,9 +7,12 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +51,15 @@ QByteArray WindowManagerName(xcb_connection_t* c, xcb_window_t root)
     return Property(c, wm, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
 }
 
+// The atoms a property of the type ATOM holds.
+std::vector<xcb_atom_t> Atoms(const QByteArray& bytes)
+{
+    std::vector<xcb_atom_t> atoms(static_cast<std::size_t>(bytes.size()) / sizeof(xcb_atom_t));
+    if (!atoms.empty())
+        std::memcpy(atoms.data(), bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
+    return atoms;
+}
+
 xcb_connection_t* Connection()
 {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -60,6 +72,23 @@ xcb_window_t NativeWindow(const QWidget& window)
     if (!window.isWindow() || !window.testAttribute(Qt::WA_WState_Created) || window.windowHandle() == nullptr)
         return 0;
     return static_cast<xcb_window_t>(window.windowHandle()->winId());
+}
+
+// A window that exists on the screen, with what talking about it to the X server takes.
+struct TOnServer {
+    xcb_connection_t* C;
+    xcb_window_t Id;
+    xcb_window_t Root;
+};
+
+std::optional<TOnServer> OnServer(const QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t id = c != nullptr ? NativeWindow(window) : 0;
+    const xcb_screen_t* screen = id != 0 ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
+    if (screen == nullptr)
+        return std::nullopt;
+    return TOnServer{c, id, screen->root};
 }
 
 }  // namespace
@@ -125,10 +154,7 @@ void RequestKeptAbove(QWidget& window, bool above)
     }
     // Before mapping the window names its state itself; the toolkit adds its own states to
     // what the property holds when it maps the window.
-    const QByteArray bytes = Property(c, id, state, XCB_ATOM_ATOM);
-    std::vector<xcb_atom_t> atoms(static_cast<std::size_t>(bytes.size()) / sizeof(xcb_atom_t));
-    if (!atoms.empty())
-        std::memcpy(atoms.data(), bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
+    std::vector<xcb_atom_t> atoms = Atoms(Property(c, id, state, XCB_ATOM_ATOM));
     std::erase(atoms, keptAbove);
     if (above)
         atoms.push_back(keptAbove);
@@ -142,29 +168,65 @@ void RequestKeptAbove(QWidget& window, bool above)
 
 std::optional<QPoint> ClientOnScreen(const QWidget& window)
 {
-    xcb_connection_t* c = Connection();
-    const xcb_window_t id = c != nullptr ? NativeWindow(window) : 0;
-    if (id == 0)
-        return std::nullopt;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (screen == nullptr)
+    const std::optional<TOnServer> w = OnServer(window);
+    if (!w)
         return std::nullopt;
     const TReply<xcb_translate_coordinates_reply_t> r(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr));
+        xcb_translate_coordinates_reply(w->C, xcb_translate_coordinates(w->C, w->Id, w->Root, 0, 0), nullptr));
     if (!r || !r->same_screen)
         return std::nullopt;
     return QPoint(r->dst_x, r->dst_y);
 }
 
+std::optional<QMargins> FrameToCome(const QWidget& window)
+{
+    // A window on the screen has its frame, which the window manager alone may describe.
+    const std::optional<TOnServer> w = OnServer(window);
+    if (!w || window.windowHandle()->isExposed() || WindowManagerName(w->C, w->Root).isEmpty())
+        return std::nullopt;
+    xcb_connection_t* c = w->C;
+    const xcb_window_t id = w->Id;
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const std::vector<xcb_atom_t> supported = Atoms(Property(c, w->Root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM));
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+        return std::nullopt;
+    // An earlier answer may have been for another size or kind of window.
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    xcb_delete_property(c, id, extents);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, w->Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    // The answer is the property set on the window (left, right, top, bottom).
+    constexpr uint32_t kLargest = 1000;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    do {
+        const QByteArray bytes = Property(c, id, extents, XCB_ATOM_CARDINAL);
+        if (bytes.size() == 4 * sizeof(uint32_t)) {
+            uint32_t e[4];
+            std::memcpy(e, bytes.constData(), sizeof e);
+            if (std::any_of(std::begin(e), std::end(e), [](uint32_t v) { return v > kLargest; }))
+                return std::nullopt;
+            return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                            static_cast<int>(e[3]));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < until);
+    return std::nullopt;
+}
+
 bool MoveClientTo(QWidget& window, const QPoint& corner)
 {
-    xcb_connection_t* c = Connection();
-    const xcb_window_t id = c != nullptr ? NativeWindow(window) : 0;
-    if (id == 0)
+    const std::optional<TOnServer> w = OnServer(window);
+    if (!w)
         return false;
     // The window asks for static gravity: the window manager puts the inside at the corner.
     const uint32_t values[] = {static_cast<uint32_t>(corner.x()), static_cast<uint32_t>(corner.y())};
-    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(c);
+    xcb_configure_window(w->C, w->Id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(w->C);
     return true;
 }

@@ -2,6 +2,7 @@
 // (close button only) and the stay-on-top state.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 
 #include <optional>
@@ -29,6 +30,12 @@ void RequestKeptAbove(QWidget& window, bool above);
 // while a window opens, the toolkit's own idea of it may lag behind what the window manager
 // did. Nothing off X11 or before the window exists.
 std::optional<QPoint> ClientOnScreen(const QWidget& window);
+
+// The frame the window manager will draw around Window, which exists but is not on the screen
+// yet, asked of the window manager itself (it answers for windows it has not framed, from
+// their kind and size hints as they are now). Nothing off X11, without a window manager that
+// answers such questions, or when it has not answered within a tenth of a second.
+std::optional<QMargins> FrameToCome(const QWidget& window);
 
 // Asks the window system to put the inside of the shown Window at Corner (the window manager
 // keeps the frame around it), also when the toolkit believes it is there already. False off

@@ -3,20 +3,16 @@
 #include "components/WindowFrame.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
-#include <QTimer>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -49,8 +45,111 @@ QRect FrameOnScreen(const QWidget& window)
     return frame;
 }
 
-// The inside's top-left corner PlaceOnOwner chose for the window's current showing.
-constexpr char kPlacedAt[] = "lexoraPlacedAt";
+// The top-left corner of a frame of Size centred on Centre, moved inside Area.
+QPoint FrameCorner(const QPoint& centre, const QSize& size, const QRect& area)
+{
+    QRect outer(QPoint(0, 0), size);
+    outer.moveCenter(centre);
+    return CornerInside(outer.topLeft(), size, area);
+}
+
+// Where PlaceOnOwner put a window for its current showing: its frame centred here, inside the
+// work area.
+struct TPlace {
+    QPoint Centre;
+    QRect Area;
+};
+
+// A window's opening, held by the window itself: from its show until the window system first
+// shows it on the screen. Then, and only then, a window the window manager put elsewhere is
+// put where it belongs, once: back to the place it was given (its frame, known by now, centred
+// where it was meant to be), else with its frame inside the work area, title bar first. Where
+// the window goes later, by the user's hand or another program's, is left alone.
+class TWindowOpening final : public QObject {
+public:
+    // The window's own, made on first use.
+    static TWindowOpening& Of(QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (auto* opening = dynamic_cast<TWindowOpening*>(child))
+                return *opening;
+        return *new TWindowOpening(window);
+    }
+
+    void Placed(const TPlace& place)
+    {
+        place_ = place;
+        Arm();
+    }
+
+    // A showing begins: the window is not yet on the screen (unless it is already).
+    void Arm()
+    {
+        QWindow* handle = window_.windowHandle();
+        if (handle != handle_) {
+            if (handle_ != nullptr)
+                handle_->removeEventFilter(this);
+            handle_ = handle;
+            if (handle != nullptr)
+                handle->installEventFilter(this);
+        }
+        opening_ = handle == nullptr || !handle->isExposed();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && !event->spontaneous()) {
+            if (event->type() == QEvent::Show) {
+                Arm();
+            } else if (event->type() == QEvent::Hide) {
+                place_.reset();  // the place was for that showing
+                opening_ = false;
+            }
+        } else if (watched == handle_ && event->type() == QEvent::Expose && opening_ && handle_->isExposed()) {
+            opening_ = false;
+            PutInPlace();
+        }
+        return false;
+    }
+
+private:
+    explicit TWindowOpening(QWidget& window)
+        : QObject(&window),
+          window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    void PutInPlace()
+    {
+        QWidget& w = window_;
+        QScreen* screen = handle_->screen();
+        if (screen == nullptr || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            return;
+        // Where the window is, read from the window system: the toolkit's own idea of it may
+        // not have caught up with the window manager yet.
+        const QMargins margins = handle_->frameMargins();
+        const QPoint inset(margins.left(), margins.top());
+        const std::optional<QPoint> onScreen = ClientOnScreen(w);
+        const QPoint client = onScreen.value_or(handle_->geometry().topLeft());
+        const QSize frameSize = handle_->frameGeometry().size();
+        const QPoint corner = inset
+            + (place_ ? FrameCorner(place_->Centre, frameSize, place_->Area)
+                      : CornerInside(client - inset, frameSize, screen->availableGeometry()));
+        if (corner == client)
+            return;
+        // A placed window asked for its inside's position (static gravity): the window system
+        // is asked directly, as the toolkit may believe it is there already.
+        if (place_ && onScreen && MoveClientTo(w, corner))
+            return;
+        w.setGeometry(QRect(corner, w.size()));
+    }
+
+    QWidget& window_;
+    QPointer<QWindow> handle_;
+    std::optional<TPlace> place_;
+    bool opening_ = false;
+};
 
 }  // namespace
 
@@ -63,6 +162,8 @@ QMargins FrameMargins(const QWidget& window, const QWidget* owner)
     };
     if (window.testAttribute(Qt::WA_WState_Created) && window.frameGeometry() != window.geometry())
         return margins(window);
+    if (const std::optional<QMargins> toCome = FrameToCome(window))
+        return *toCome;
     if (owner != nullptr && owner->isVisible())
         return margins(*owner);
     return {};
@@ -79,8 +180,10 @@ void PlaceOnOwner(QWidget& window, const QWidget* owner)
     owner = Anchor(window, owner);
     const bool onOwner = owner != nullptr && owner != &window && owner->isVisible();
     QScreen* screen = onOwner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
+    if (screen == nullptr || !window.isWindow())
         return;
+    // The window exists before it is shown, so that the window manager can tell its frame.
+    window.winId();
     const QRect area = screen->availableGeometry();
     const QMargins frame = FrameMargins(window, onOwner ? owner : nullptr);
     const int frameWidth = frame.left() + frame.right();
@@ -97,153 +200,43 @@ void PlaceOnOwner(QWidget& window, const QWidget* owner)
         }
     }
 
-    QRect outer(QPoint(0, 0), QSize(size.width() + frameWidth, size.height() + frameHeight));
-    outer.moveCenter(onOwner ? FrameOnScreen(*owner).center() : area.center());
-    outer.moveTopLeft(CornerInside(outer.topLeft(), outer.size(), area));
+    const TPlace place{onOwner ? FrameOnScreen(*owner).center() : area.center(), area};
+    const QSize outer(size.width() + frameWidth, size.height() + frameHeight);
     // Placed by its client area: before the window is first shown the window system does not
     // know its frame, and would put the frame's corner where the client's belongs. Given
     // before the window is mapped, the place goes to the window manager with the window.
-    const QPoint corner = outer.topLeft() + QPoint(frame.left(), frame.top());
+    const QPoint corner = FrameCorner(place.Centre, outer, area) + QPoint(frame.left(), frame.top());
     window.setGeometry(QRect(corner, size));
-    window.setProperty(kPlacedAt, corner);
+    TWindowOpening::Of(window).Placed(place);
 }
 
 namespace {
 
-// A window counts as opened from its show until it has been on the screen this long.
-constexpr qint64 kOpeningMs = 2000;
-// How often an opening window is looked at besides its own events: a move the toolkit asked
-// for from a position it had not yet caught up with may bring it no event at all.
-constexpr int kLookMs = 100;
-// Put back no more often than this per showing, so that a window manager that insists wins.
-constexpr int kMaxReturns = 5;
-
+// Gives every window the program opens its opening (see TWindowOpening).
 class TTitleBarsInside final : public QObject {
 public:
     explicit TTitleBarsInside(QWidget& main)
         : QObject(&main),
           main_(&main)
     {
-        look_.setInterval(kLookMs);
-        connect(&look_, &QTimer::timeout, this, [this] {
-            for (TOpening& o : std::vector<TOpening>(opening_))
-                if (o.Window != nullptr)
-                    Check(o.Window.data(), false);
-            Forget();
-        });
         qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Every event of the program passes here: the four that matter are picked out first.
-        const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Expose && type != QEvent::Move)
+        // Every event of the program passes here: a window's show is picked out first.
+        if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType())
             return false;
-        if (type == QEvent::Show || type == QEvent::Hide) {
-            if (!watched->isWidgetType() || event->spontaneous() || !static_cast<QWidget*>(watched)->isWindow())
-                return false;
-            auto* w = static_cast<QWidget*>(watched);
-            if (type == QEvent::Hide) {
-                w->setProperty(kPlacedAt, QVariant());  // the place was for that showing
-                for (TOpening& o : opening_)
-                    if (o.Window.data() == w)
-                        o.Window = nullptr;
-            } else if (Checked(*w)) {
-                Arm(*w);
-            }
-            return false;
-        }
-        for (TOpening& o : opening_)
-            if (o.Window != nullptr && (watched == o.Window->windowHandle() || watched == o.Window.data())) {
-                Check(o.Window.data(), type == QEvent::Expose);
-                break;
-            }
+        auto* w = static_cast<QWidget*>(watched);
+        // A framed window the user works in, other than the main window (which keeps its own place).
+        if (w->isWindow() && w != main_.data() && IsManagedWindow(*w)
+            && !w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            TWindowOpening::Of(*w).Arm();
         return false;
     }
 
 private:
-    struct TOpening {
-        QPointer<QWidget> Window;
-        QElapsedTimer Since;  // started once the window is on the screen
-        int Returns = 0;
-    };
-
-    // A framed window the user works in, other than the main window (which keeps its own place).
-    bool Checked(const QWidget& w) const
-    {
-        return &w != main_.data() && IsManagedWindow(w) && !w.windowFlags().testFlag(Qt::FramelessWindowHint);
-    }
-
-    void Arm(QWidget& w)
-    {
-        std::erase_if(opening_, [&w](const TOpening& o) { return o.Window.isNull() || o.Window.data() == &w; });
-        opening_.push_back(TOpening{&w, {}, 0});
-        look_.start();
-    }
-
-    void Forget()
-    {
-        std::erase_if(opening_, [](const TOpening& o) { return o.Window.isNull(); });
-        if (opening_.empty())
-            look_.stop();
-    }
-
-    // Looked up afresh: a check may show a message that opens another window meanwhile.
-    TOpening* Find(const QWidget* w)
-    {
-        for (TOpening& o : opening_)
-            if (o.Window.data() == w)
-                return &o;
-        return nullptr;
-    }
-
-    void Check(QWidget* window, bool exposed)
-    {
-        TOpening* o = Find(window);
-        if (o == nullptr)
-            return;
-        QWidget& w = *window;
-        QWindow* handle = w.windowHandle();
-        if (handle == nullptr || !handle->isExposed() || !w.isVisible())
-            return;
-        if (exposed && !o->Since.isValid())
-            o->Since.start();
-        if (!o->Since.isValid())
-            return;
-        if (o->Since.elapsed() > kOpeningMs) {
-            o->Window = nullptr;  // opened: from now on where it is is the user's choice
-            return;
-        }
-        if (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-            return;
-        QScreen* screen = handle->screen();
-        if (screen == nullptr || o->Returns >= kMaxReturns)
-            return;
-        // Where the window is, read from the window system: the toolkit's own idea of it may
-        // not have caught up yet, and a move it makes from such a stale position lands there.
-        const QMargins margins = handle->frameMargins();
-        const QPoint inset(margins.left(), margins.top());
-        const std::optional<QPoint> onScreen = ClientOnScreen(w);
-        const QPoint client = onScreen.value_or(handle->geometry().topLeft());
-        // Back where it was placed (else where it is), the frame inside the work area.
-        const QVariant placed = w.property(kPlacedAt);
-        const QPoint wanted = placed.isValid() ? placed.toPoint() : client;
-        const QSize frameSize = handle->frameGeometry().size();
-        const QPoint corner = CornerInside(wanted - inset, frameSize, screen->availableGeometry()) + inset;
-        if (corner == client)
-            return;
-        ++o->Returns;
-        // A window placed here asked for its inside's position (static gravity): the window
-        // system is asked directly, as the toolkit may believe it is there already.
-        if (placed.isValid() && onScreen && MoveClientTo(w, corner))
-            return;
-        w.setGeometry(QRect(corner, w.size()));
-    }
-
     QPointer<QWidget> main_;
-    std::vector<TOpening> opening_;
-    QTimer look_;
 };
 
 }  // namespace

@@ -11,8 +11,10 @@
 # every fifth time after a second start reversed the direction) under openbox with a tray on
 # a screen of its own, 1280x800, with "Always on top" and "Transparent when inactive" on and
 # every core busy (on display :90 or the next free one; STRESS_DISPLAY picks another start),
-# and counts the openings where the window was ever seen anywhere but
-# centred on the main window. Exits non-zero when there was one.
+# and counts the openings where the window was seen anywhere but centred on the main window
+# before anyone moved it. Every other time the user drags it by its title bar soon after it
+# opened (0.3, 0.6 or 1 s); those drags are counted where the window did not stay where it was
+# dropped. Exits non-zero when there was either.
 set -euo pipefail
 export CMAKE_COLOR_DIAGNOSTICS=OFF
 cd "$(dirname "$0")/.."
@@ -76,16 +78,25 @@ stress_placement() {
     pids+=($!)
   done
 
-  # The centre of a window's frame, as the X server and the window manager have it.
+  # The inside's top-left corner, and the centre of the frame, as the X server and the window
+  # manager have them.
+  client() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+  }
+  extents() {
+    local ext
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    echo "${ext:-0,0,0,0}"
+  }
   centre() {
-    local x y w h ext
+    local x y w h
     read -r x y w h < <(xwininfo -id "$1" 2>/dev/null |
       awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
-    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-    IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
+    IFS=, read -r l r t b <<<"$(extents "$1")"
     echo $(((x - l) * 2 + l + w + r)) $(((y - t) * 2 + t + h + b))  # twice the centre: no rounding
   }
-  local k bad=0 form seen at want
+  local k bad=0 drags=0 undone=0 form seen at want samples delay x y dropped now
+  local delays=(0.3 0.6 1.0)
   echo "== $openings openings with $(nproc) busy loops beside them"
   for ((k = 1; k <= openings; ++k)); do
     if ((k % 5 == 0)); then
@@ -103,9 +114,15 @@ stress_placement() {
       bad=$((bad + 1))
       continue
     fi
+    delay=""
+    samples=30  # its first one and a half seconds
+    if ((k % 2 == 0)); then
+      delay=${delays[$(((k / 2) % 3))]}
+      samples=$(awk -v d="$delay" 'BEGIN{print int(d / 0.05)}')
+    fi
     want=$(centre "$main")
     seen=""
-    for _ in $(seq 30); do  # its first one and a half seconds
+    for ((i = 0; i < samples; ++i)); do
       at=$(centre "$form")
       [[ " $seen " == *" ${at/ /,} "* ]] || seen="$seen ${at/ /,}"
       sleep 0.05
@@ -119,14 +136,30 @@ stress_placement() {
         break
       fi
     done
+    if [[ -n "$delay" ]]; then
+      # Pressed on the title bar, moved in steps as a hand does, released.
+      drags=$((drags + 1))
+      read -r x y < <(client "$form")
+      IFS=, read -r l r t b <<<"$(extents "$form")"
+      xdotool mousemove $((x + 100)) $((y - t / 2)) mousedown 1
+      for s in 1 2 3 4 5 6 7 8; do xdotool mousemove $((x + 100 + s * 15)) $((y - t / 2 + s * 10)); done
+      xdotool mouseup 1
+      dropped=$(client "$form")
+      sleep 2.2  # past the time a window used to count as opening
+      now=$(client "$form")
+      if [[ "$dropped" == "$x $y" || "$now" != "$dropped" ]]; then
+        echo "opening $k: dragged ${delay} s after it opened from $x,$y to ${dropped/ /,}, then at ${now/ /,}"
+        undone=$((undone + 1))
+      fi
+    fi
     xdotool key Escape
     for _ in $(seq 400); do
       xdotool search --onlyvisible --name '^Settings' >/dev/null 2>&1 || break
       sleep 0.025
     done
   done
-  echo "== $bad of $openings openings not centred on the main window"
-  ((bad == 0))
+  echo "== $bad of $openings openings not centred on the main window; $undone of $drags drags not kept"
+  ((bad == 0 && undone == 0))
 }
 
 if [[ "${1:-}" == placement ]]; then

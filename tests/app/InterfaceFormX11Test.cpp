@@ -3,7 +3,8 @@
 // and dictionaries stand whole, and no two controls overlap. With LEXORA_SCREENSHOTS set to a
 // folder, a picture of every page goes there. Under a window manager, real Escape keys close
 // the window from a shortcut box and then hide the main window, and the window opens centred
-// on the main window every time, on a busy machine, whatever moves it as it opens.
+// on the main window every time, on a busy machine; a move right after it opened, by the
+// user's drag or by another program, stays.
 #include "app/InterfaceForm.h"
 #include "app/InterfaceLanguage.h"
 #include "app/mainwindow/LexDictionary.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -32,10 +34,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
-#include <thread>
-#include <vector>
 
 using namespace MainWindowTest;
 using namespace SettingsTest;
@@ -106,62 +106,6 @@ bool Active(QWidget* window)
         },
         60000);
 }
-
-// Where the inside of a window is on the screen, as the X server has it.
-QPoint ClientOnScreen(const QWidget& w)
-{
-    QProcess info;
-    info.start("xwininfo", {"-id", QString::number(w.windowHandle()->winId())});
-    info.waitForFinished(60000);
-    QPoint at(-10000, -10000);
-    for (const QString& line : QString::fromLatin1(info.readAllStandardOutput()).split('\n')) {
-        if (line.contains("Absolute upper-left X:"))
-            at.setX(line.section(':', 1).trimmed().toInt());
-        else if (line.contains("Absolute upper-left Y:"))
-            at.setY(line.section(':', 1).trimmed().toInt());
-    }
-    return at;
-}
-
-// The inside's top-left corner that centres Form's frame on Main's frame.
-QPoint CentredOn(const QWidget& main, const QWidget& form)
-{
-    const QMargins m = form.windowHandle()->frameMargins();
-    const QMargins mm = main.windowHandle()->frameMargins();
-    const QRect mainFrame(ClientOnScreen(main) - QPoint(mm.left(), mm.top()),
-                          main.windowHandle()->frameGeometry().size());
-    QRect frame(QPoint(), form.windowHandle()->frameGeometry().size());
-    frame.moveCenter(mainFrame.center());
-    return frame.topLeft() + QPoint(m.left(), m.top());
-}
-
-// Within rounding of each other (a frame's centre falls between two pixels).
-bool Near(const QPoint& a, const QPoint& b)
-{
-    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
-}
-
-// Every core kept busy while the object lives (and two minutes at most).
-class TBusyCores {
-public:
-    TBusyCores()
-    {
-        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
-            auto& p = *loops_.emplace_back(std::make_unique<QProcess>());
-            p.start("bash", {"-c", "while ((SECONDS < 120)); do :; done"});
-        }
-    }
-    ~TBusyCores()
-    {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished(60000);
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
 
 TTestDictionary Renamed(TTestDictionary d, const std::string& file, const std::string& pair, const std::string& kind)
 {
@@ -265,12 +209,10 @@ TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcu
 }
 
 // Openings of the settings window by its keys, with the main window on top and transparent
-// when inactive, on a busy machine. In all but every third opening something moves the
-// window as it opens, at a different moment each time: a late request from the position the
-// toolkit had before the window manager's answer came (the inside at the screen's corner),
-// or a move by another program, as a window manager's own placement would be. Each time the window opens centred on the
-// main window (the place goes to the window manager before the window is mapped) and is put
-// back there.
+// when inactive, on a busy machine. Each time the window opens centred on the main window
+// (the place goes to the window manager before the window is mapped) and stays there; in
+// every third opening another program moves it soon after it opened, at a different moment
+// each time, and there it stays.
 class InterfaceFormBusyOpenbox : public InterfaceFormOpenbox {
 protected:
     void SetUp() override
@@ -287,11 +229,13 @@ protected:
     std::unique_ptr<TestSupport::TTrayer> tray;
 };
 
-TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMovesItAsItOpens)
+TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeAndAMoveAsItOpensStays)
 {
+    using TestSupport::ClientOnServer;
+    using TestSupport::Near;
     TfLexDictionary& main = *window;
     ASSERT_TRUE(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    const TBusyCores busy;
+    const TestSupport::TBusyCores busy;
     constexpr int kOpenings = 24;
     QStringList wrong;
     for (int k = 0; k < kOpenings; ++k) {
@@ -299,7 +243,9 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMov
         bool closed = false;
         TestSupport::AnswerNextModal([&](QWidget* form) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-            const QPoint centred = CentredOn(main, *form);
+            QElapsedTimer opened;
+            opened.start();
+            const QPoint centred = TestSupport::CentredOn(main, *form);
             const QString hints = [&] {
                 QProcess p;
                 p.start("xprop", {"-id", QString::number(form->windowHandle()->winId()), "WM_NORMAL_HINTS"});
@@ -310,23 +256,24 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMov
             const QRegularExpressionMatch place = given.match(hints);
             if (!place.hasMatch() || !Near(QPoint(place.captured(1).toInt(), place.captured(2).toInt()), centred))
                 wrong << QString("%1: not given before mapping: %2").arg(k).arg(hints.simplified());
-            if (k % 3 != 0) {
+            QPoint wanted = centred;
+            if (k % 3 == 1) {
                 QTest::qWait(k * 37 % 500);
-                if (k % 3 == 1)
-                    form->windowHandle()->setGeometry(QRect(QPoint(0, 0), form->size()));
-                else
-                    TestSupport::XDo({"windowmove", QString::number(form->windowHandle()->winId()), "0", "0"});
+                wanted = QPoint(40, 60);  // the inside (the window asks for static gravity)
+                TestSupport::XDo({"windowmove", QString::number(form->windowHandle()->winId()), "40", "60"});
+                if (!QTest::qWaitFor([&] { return Near(ClientOnServer(*form), wanted); }, 5000))
+                    wrong << QString("%1: not moved by another program").arg(k);
             }
-            const bool back = QTest::qWaitFor([&] { return Near(ClientOnScreen(*form), centred); }, 5000);
-            QTest::qWait(300);
-            const QPoint at = ClientOnScreen(*form);
-            if (!back || !Near(at, centred))
+            // A moved window: past the time a window used to count as opening.
+            QTest::qWait(k % 3 == 1 ? std::max<int>(300, 2200 - static_cast<int>(opened.elapsed())) : 300);
+            const QPoint at = ClientOnServer(*form);
+            if (!Near(at, wanted))
                 wrong << QString("%1: at %2,%3, not %4,%5")
                              .arg(k)
                              .arg(at.x())
                              .arg(at.y())
-                             .arg(centred.x())
-                             .arg(centred.y());
+                             .arg(wanted.x())
+                             .arg(wanted.y());
             ASSERT_TRUE(Active(form));
             TestSupport::XDo({"key", "Escape"});
             closed = QTest::qWaitFor([&] { return !form->isVisible(); }, 30000);
@@ -337,4 +284,34 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMov
         ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 90000)) << "opening " << k;
     }
     EXPECT_EQ(wrong.join("; ").toStdString(), "");
+}
+
+// The settings window dragged by its title bar right after it opened stays where the user put it.
+TEST_F(InterfaceFormOpenbox, DraggedRightAfterItOpenedItStaysWhereItWasPut)
+{
+    using TestSupport::ClientOnServer;
+    TfLexDictionary& main = *window;
+    for (const int delayMs : {300, 1000}) {
+        ASSERT_TRUE(Active(&main));
+        QPoint dropped;
+        QPoint later;
+        QPoint from;
+        TestSupport::AnswerNextModal([&](QWidget* form) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            QElapsedTimer opened;
+            opened.start();
+            QTest::qWait(delayMs);
+            from = ClientOnServer(*form);
+            ASSERT_TRUE(TestSupport::DragByTitleBar(*form, QPoint(160, 90)));
+            dropped = TestSupport::SettledClient(*form);
+            QTest::qWait(std::max<int>(300, 2500 - static_cast<int>(opened.elapsed())));
+            later = ClientOnServer(*form);
+            QTest::mouseClick(form->findChild<QPushButton*>("bCance"), Qt::LeftButton);
+        });
+        main.aInterfaceForm->trigger();
+        // About where the hand let go: the window manager may snap it to an edge nearby.
+        EXPECT_LE((dropped - from - QPoint(160, 90)).manhattanLength(), 40)
+            << delayMs << " ms: dropped at " << dropped.x() << "," << dropped.y();
+        EXPECT_EQ(later, dropped) << delayMs << " ms: at " << later.x() << "," << later.y();
+    }
 }

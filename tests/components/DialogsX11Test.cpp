@@ -27,17 +27,6 @@ QString Xprop(const QStringList& args)
     return QString::fromLatin1(p.readAllStandardOutput());
 }
 
-// The root names the window manager's check window, which names itself while it lives.
-bool WindowManagerRuns()
-{
-    const QString root = Xprop({"-root", "_NET_SUPPORTING_WM_CHECK"});
-    const int at = root.indexOf("window id # ");
-    if (at < 0)
-        return false;
-    const QString id = root.mid(at + 12).trimmed();
-    return Xprop({"-id", id, "_NET_SUPPORTING_WM_CHECK"}).contains(id);
-}
-
 // Client windows from the bottom of the stack to the top.
 QStringList Stacking()
 {
@@ -54,7 +43,7 @@ class DialogsX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (WindowManagerRuns())
+        if (TestSupport::WindowManagerRuns())
             return;
         wm = std::make_unique<TestSupport::TWindowManager>();
         if (!wm->Start())
@@ -63,7 +52,7 @@ protected:
     static void TearDownTestSuite() { wm.reset(); }
     void SetUp() override
     {
-        if (!WindowManagerRuns())
+        if (!TestSupport::WindowManagerRuns())
             GTEST_SKIP() << "no window manager (openbox) on this display";
     }
     void TearDown() override { CloseAllHelp(); }

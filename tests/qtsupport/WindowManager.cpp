@@ -1,17 +1,23 @@
 #include "tests/qtsupport/WindowManager.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
 namespace TestSupport {
 
-bool TWindowManager::Start()
+bool TWindowManager::Start(const QStringList& arguments)
 {
     if (QStandardPaths::findExecutable("openbox").isEmpty())
         return false;
-    FProcess.start("openbox", {"--sm-disable"});
+    FProcess.start("openbox", QStringList{"--sm-disable"} + arguments);
     if (!FProcess.waitForStarted(60000))
         return false;
     // Ready once it frames a window.
@@ -49,6 +55,104 @@ TTrayer::~TTrayer()
 bool XDo(const QStringList& args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+namespace {
+
+QString Output(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+bool WindowManagerRuns()
+{
+    const QString root = Output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    const int at = root.indexOf("window id # ");
+    if (at < 0)
+        return false;
+    const QString id = root.mid(at + 12).trimmed();
+    return Output("xprop", {"-id", id, "_NET_SUPPORTING_WM_CHECK"}).contains(id);
+}
+
+QPoint ClientOnServer(const QWidget& window)
+{
+    QPoint at(-10000, -10000);
+    const QString info = Output("xwininfo", {"-id", QString::number(window.windowHandle()->winId())});
+    for (const QString& line : info.split('\n')) {
+        if (line.contains("Absolute upper-left X:"))
+            at.setX(line.section(':', 1).trimmed().toInt());
+        else if (line.contains("Absolute upper-left Y:"))
+            at.setY(line.section(':', 1).trimmed().toInt());
+    }
+    return at;
+}
+
+QPoint SettledClient(const QWidget& window)
+{
+    QPoint at = ClientOnServer(window);
+    for (int look = 0; look < 50; ++look) {
+        QTest::qWait(150);
+        const QPoint now = ClientOnServer(window);
+        if (now == at)
+            break;
+        at = now;
+    }
+    return at;
+}
+
+QPoint CentredOn(const QWidget& owner, const QWidget& window)
+{
+    const QMargins m = window.windowHandle()->frameMargins();
+    const QMargins om = owner.windowHandle()->frameMargins();
+    const QRect ownerFrame(ClientOnServer(owner) - QPoint(om.left(), om.top()),
+                           owner.windowHandle()->frameGeometry().size());
+    QRect frame(QPoint(), window.windowHandle()->frameGeometry().size());
+    frame.moveCenter(ownerFrame.center());
+    return frame.topLeft() + QPoint(m.left(), m.top());
+}
+
+bool Near(const QPoint& a, const QPoint& b)
+{
+    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
+}
+
+bool DragByTitleBar(const QWidget& window, const QPoint& by)
+{
+    const QPoint client = ClientOnServer(window);
+    const int titleBar = std::max(window.windowHandle()->frameMargins().top(), 2);
+    const QPoint grip = client + QPoint(window.width() / 3, -titleBar / 2);
+    const auto to = [](const QPoint& p) {
+        return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())};
+    };
+    if (!XDo(to(grip)) || !XDo({"mousedown", "1"}))
+        return false;
+    // In steps, as a hand moves: past the window manager's drag threshold at once.
+    constexpr int kSteps = 8;
+    bool moved = true;
+    for (int step = 1; step <= kSteps; ++step)
+        moved = XDo(to(grip + by * step / kSteps)) && moved;
+    return XDo({"mouseup", "1"}) && moved;
+}
+
+TBusyCores::TBusyCores()
+{
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+        auto& p = *loops_.emplace_back(std::make_unique<QProcess>());
+        p.start("bash", {"-c", "while ((SECONDS < 120)); do :; done"});
+    }
+}
+
+TBusyCores::~TBusyCores()
+{
+    for (auto& p : loops_) {
+        p->kill();
+        p->waitForFinished(60000);
+    }
 }
 
 }  // namespace TestSupport

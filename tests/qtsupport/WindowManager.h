@@ -1,10 +1,17 @@
 // A window manager (openbox) and a notification area (trayer) of the test's own on the X
 // server, for the tests that need frames, title-bar buttons, a stacking order or a tray; each
-// is ended with its object.
+// is ended with its object. Also what such tests do on the X server as a user or another
+// program would: pointer and key actions, reading where a window is, keeping the cores busy.
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
 
 namespace TestSupport {
 
@@ -15,9 +22,9 @@ public:
     TWindowManager& operator=(const TWindowManager&) = delete;
     ~TWindowManager();
 
-    // Starts openbox and waits until it frames a window; false when it is not installed or
-    // did not come up.
-    bool Start();
+    // Starts openbox (with Arguments, such as a configuration file of the test's own) and
+    // waits until it frames a window; false when it is not installed or did not come up.
+    bool Start(const QStringList& arguments = {});
 
 private:
     QProcess FProcess;
@@ -38,5 +45,37 @@ private:
 
 // Runs xdotool with Args (real pointer and key actions on the X server); true when it worked.
 bool XDo(const QStringList& args);
+
+// True while a window manager runs on the display (the window its root names names itself).
+bool WindowManagerRuns();
+
+// Where the inside of the shown Window is on the screen, as the X server has it now.
+QPoint ClientOnServer(const QWidget& window);
+
+// Where the inside of the shown Window comes to rest: read until it stands still for a moment
+// (a busy window manager may still be moving it).
+QPoint SettledClient(const QWidget& window);
+
+// The inside's top-left corner that centres the frame of the shown Window on Owner's frame.
+QPoint CentredOn(const QWidget& owner, const QWidget& window);
+
+// Within rounding of each other (a frame's centre falls between two pixels).
+bool Near(const QPoint& a, const QPoint& b);
+
+// Drags the shown Window by its title bar with real pointer events (press, moves, release),
+// By further; true when xdotool did it.
+bool DragByTitleBar(const QWidget& window, const QPoint& by);
+
+// Every core kept busy while the object lives (and two minutes at most).
+class TBusyCores {
+public:
+    TBusyCores();
+    TBusyCores(const TBusyCores&) = delete;
+    TBusyCores& operator=(const TBusyCores&) = delete;
+    ~TBusyCores();
+
+private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
 
 }  // namespace TestSupport
