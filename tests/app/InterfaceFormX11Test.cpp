@@ -93,20 +93,6 @@ QStringList CutNames(TfInterface& f)
     return cut;
 }
 
-// The window active, with the X server's keyboard (where xdotool types).
-bool Active(QWidget* window)
-{
-    return QTest::qWaitFor(
-        [&] {
-            if (!window->isActiveWindow())
-                return false;
-            QProcess focus;
-            focus.start("xdotool", {"getwindowfocus"});
-            return focus.waitForFinished(5000) && focus.readAll().trimmed().toULongLong() == window->winId();
-        },
-        60000);
-}
-
 // Where the inside of a window is on the screen, as the X server has it.
 QPoint ClientOnScreen(const QWidget& w)
 {
@@ -224,7 +210,7 @@ protected:
         WriteRealLanguageFile(folder.Path());
         window = std::make_unique<TfLexDictionary>(folder.Path());
         window->show();
-        ASSERT_TRUE(Active(window.get()));
+        ASSERT_TRUE(TestSupport::WaitActive(window.get()));
     }
 
     TestSupport::TWindowManager manager;
@@ -240,7 +226,7 @@ TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcu
     TestSupport::AnswerNextModal([&](QWidget* modal) {
         auto* form = qobject_cast<TfInterface*>(modal);
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(Active(form));
+        ASSERT_TRUE(TestSupport::WaitActive(form));
         form->pcSettings->setCurrentWidget(form->tsTranslation);
         QTest::qWait(100);
         const QPoint box = form->HotKey->mapToGlobal(form->HotKey->rect().center());
@@ -258,7 +244,7 @@ TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcu
     LoadSettings(stored);
     EXPECT_EQ(stored.HotKey, 0);
 
-    ASSERT_TRUE(Active(&main));
+    ASSERT_TRUE(TestSupport::WaitActive(&main));
     TestSupport::XDo({"key", "Escape"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.isMinimized() || !main.isVisible(); }, 60000));
     EXPECT_EQ(main.CurrentDictionaryFile, direction);
@@ -295,7 +281,7 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMov
     constexpr int kOpenings = 24;
     QStringList wrong;
     for (int k = 0; k < kOpenings; ++k) {
-        ASSERT_TRUE(Active(&main)) << "opening " << k;
+        ASSERT_TRUE(TestSupport::WaitActive(&main)) << "opening " << k;
         bool closed = false;
         TestSupport::AnswerNextModal([&](QWidget* form) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -327,7 +313,7 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeWhateverMov
                              .arg(at.y())
                              .arg(centred.x())
                              .arg(centred.y());
-            ASSERT_TRUE(Active(form));
+            ASSERT_TRUE(TestSupport::WaitActive(form));
             TestSupport::XDo({"key", "Escape"});
             closed = QTest::qWaitFor([&] { return !form->isVisible(); }, 30000);
             if (!closed)

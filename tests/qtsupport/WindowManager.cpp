@@ -51,4 +51,17 @@ bool XDo(const QStringList& args)
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
 
+bool WaitActive(QWidget* window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            if (!window->isActiveWindow())
+                return false;
+            QProcess focus;
+            focus.start(QStringLiteral("xdotool"), {"getwindowfocus"});
+            return focus.waitForFinished(5000) && focus.readAll().trimmed().toULongLong() == window->winId();
+        },
+        60000);
+}
+
 }  // namespace TestSupport

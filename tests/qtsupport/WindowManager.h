@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStringList>
 
+class QWidget;
+
 namespace TestSupport {
 
 class TWindowManager {
@@ -38,5 +40,9 @@ private:
 
 // Runs xdotool with Args (real pointer and key actions on the X server); true when it worked.
 bool XDo(const QStringList& args);
+
+// Waits until Window is the active window with the X server's keyboard (where xdotool types);
+// false when it never is.
+bool WaitActive(QWidget* window);
 
 }  // namespace TestSupport
