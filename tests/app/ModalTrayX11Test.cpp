@@ -1,9 +1,10 @@
 // The tray under the program's modal windows, on a real X server with openbox and a tray
 // (trayer), with real clicks (xdotool): the icon and its menu answer while the settings
 // window, the wizard or a message is open; such a window minimised with the window manager
-// takes the program into the tray, and the icon's double click, its menu's Show and a second
-// start bring it back on top with the keyboard; the menu's other commands wait for it and
-// bring it forward; a second Exit brings the closing question forward and asks nothing more.
+// (or the main window, for a message) takes the whole program off the screen, and the icon's
+// double click, its menu's Show and a second start bring it back on top with the keyboard;
+// the menu's other commands wait for it and bring it forward; a second Exit brings the closing
+// question forward and asks nothing more.
 #include "app/mainwindow/LexDictionary.h"
 #include "components/TrayIcon.h"
 #include "tests/app/InterfaceFormTestSupport.h"
@@ -232,17 +233,17 @@ TEST_F(ModalTrayX11, ASecondExitBringsTheClosingQuestionForward)
 {
     window->Updating = true;
     int questions = 0;
+    // Any further question is counted, and answered.
+    std::function<void(QWidget*)> count = [&](QWidget* more) {
+        const TCloseAtEnd closing(more);
+        ++questions;
+        TestSupport::AnswerNextModal(count);
+        EscapeCloses(more);
+    };
     TestSupport::AnswerNextModal([&](QWidget* question) {
         const TCloseAtEnd closing(question);
         ++questions;
         ASSERT_TRUE(WaitActive(question));
-        // Any further question is counted, and answered.
-        std::function<void(QWidget*)> count = [&](QWidget* more) {
-            const TCloseAtEnd closingMore(more);
-            ++questions;
-            TestSupport::AnswerNextModal(count);
-            EscapeCloses(more);
-        };
         TestSupport::AnswerNextModal(count);
         for (int i = 0; i < 2; ++i) {
             ASSERT_NO_FATAL_FAILURE(Minimise(question, true));
