@@ -334,11 +334,16 @@ void TTrayIcon::MinimizeToTrayNow()
     SetIconVisible(true);
 }
 
+bool TTrayIcon::IntoTray() const
+{
+    return FMinimizeToTray && TrayAvailable() && QApplication::activeModalWidget() == nullptr;
+}
+
 void TTrayIcon::MinimizeOwner()
 {
     if (!FOwner)
         return;
-    if (FMinimizeToTray && TrayAvailable()) {
+    if (IntoTray()) {
         emit OnMinimizeToTray();
         MinimizeToTrayNow();
     } else {
@@ -350,13 +355,13 @@ bool TTrayIcon::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != FOwner)
         return false;
-    if (event->type() == QEvent::WindowStateChange && FOwner->isMinimized() && FMinimizeToTray && TrayAvailable()) {
+    if (event->type() == QEvent::WindowStateChange && FOwner->isMinimized() && IntoTray()) {
         emit OnMinimizeToTray();
         // Hidden once the minimising is over, not in its midst.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (FOwner && FOwner->isMinimized())
+                if (FOwner && FOwner->isMinimized() && IntoTray())
                     MinimizeToTrayNow();
             },
             Qt::QueuedConnection);

@@ -72,6 +72,9 @@ public:
     // into the tray at once, without being minimised by the window system first (a window
     // hidden while the window manager was still minimising it could come back minimised and
     // go straight back into the tray); otherwise it is minimised as a window.
+    // While a modal window of the program is open the owner is only ever minimised as a
+    // window: hidden, it would take the modal window's tie to it away from the window manager,
+    // which then no longer keeps the two together.
     void MinimizeOwner();
     // The owner sits hidden in the tray (minimised into it and not shown since).
     bool OwnerInTray() const { return FOwnerInTray; }
@@ -109,6 +112,7 @@ private:
     void EnterExitTick();
     void CycleStep();
     void MinimizeToTrayNow();
+    bool IntoTray() const;
     void RefreshShellRecord();
     void AddShellIcon();
     void RemoveShellIcon();

@@ -49,6 +49,7 @@ class TShapeButton;
 class TMBox;
 class TPackageQueue;
 class TDeferredCommands;
+class TModalWindows;
 class TCABFile;
 class TMURL;
 class TClipboardViewer;
@@ -417,6 +418,7 @@ private:
     // Saves a new, unnamed learning list under a free name in the learning folder.
     void KeepUnsavedList();
     bool sessionEnded_ = false;
+    bool closing_ = false;  // the close's questions are open
     // Runs a handler; an exception becomes a message instead of leaving the slot.
     template <typename F> void Guard(F&& f);
 
@@ -518,6 +520,12 @@ public:
     TDeferredCommands* Deferred = nullptr;
     // Runs Handler through Deferred (under Guard); Key as TDeferredCommands::Run.
     void WhenNoModal(void (TfLexDictionary::*handler)(), const QString& key = {});
+    // WhenNoModal for the user's own commands that can come while a modal window is open (the
+    // tray menu): the program then comes forward with the modal window on top, so that the
+    // user sees what the command waits for.
+    void WaitInFront(void (TfLexDictionary::*handler)(), const QString& key = {});
+    // The program's modal windows: modal to this window, not to the tray icon (a child object).
+    TModalWindows* ModalWindows = nullptr;
 
     // --- packages: the installs waiting and in work (a child object; made on first use)
     TPackageQueue* PackageQueue = nullptr;

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -352,6 +353,7 @@ void TfLexDictionary::UpdateCoolBar()
 
 void TfLexDictionary::closeEvent(QCloseEvent* e)
 {
+    const QScopedValueRollback<bool> asking(closing_, true);
     bool canClose = true;
     Guard([&] { canClose = FormCloseQuery(); });
     bool closing = false;

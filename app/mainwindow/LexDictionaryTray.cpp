@@ -1,10 +1,12 @@
 // Tray menu, translucency, help topics and the small window commands.
 #include "app/About.h"
+#include "app/DeferredCommands.h"
 #include "app/WebAddresses.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "components/HelpWindow.h"
 #include "platform/qt/OpenUrl.h"
 #include "components/MBox.h"
+#include "components/ModalWindows.h"
 #include "components/TrayIcon.h"
 #include "app/mainwindow/WordListModel.h"
 #include "platform/Locale.h"
@@ -19,7 +21,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVariantAnimation>
-#include <QWindow>
 
 void TfLexDictionary::ShowAtStart(bool trayAvailable)
 {
@@ -38,6 +39,7 @@ void TfLexDictionary::ShowAtStart(bool trayAvailable)
     }
 }
 
+// The program comes forward: the tray's double click and Show, and a second start.
 void TfLexDictionary::miShowClick()
 {
     if (isMinimized() || !isVisible()) {
@@ -50,22 +52,22 @@ void TfLexDictionary::miShowClick()
         }
     }
     raise();
-    activateWindow();
-    // Shown again soon after it went, the toolkit may still count it as the focused window
-    // (it lets the window system's focus settle for a moment): the focus that comes back is
-    // then no change to it, the window never became the active one again and no control got
-    // the keys. It is the active window now; should the window manager refuse it the focus,
-    // the toolkit's settling makes it inactive again.
-    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        QApplication::setActiveWindow(this);
-        QT_WARNING_POP
-    }
+    // An open modal window comes with it, on top and with the keyboard: this window could do
+    // nothing but wait for it.
+    if (ModalWindows->BringForward() != nullptr)
+        return;
+    BringToFront(*this);
     // The keyboard goes back to the control that had it when the window went, else to the
     // search box.
     if (focusWidget() == nullptr)
         cbFind->setFocus();
+}
+
+void TfLexDictionary::WaitInFront(void (TfLexDictionary::*handler)(), const QString& key)
+{
+    if (TDeferredCommands::ModalOpen())
+        Guard([this] { miShowClick(); });
+    WhenNoModal(handler, key);
 }
 
 void TfLexDictionary::TrayIcon1DblClick()

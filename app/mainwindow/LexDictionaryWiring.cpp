@@ -5,6 +5,7 @@
 #include "components/ButtonKeys.h"
 #include "components/KeyPreview.h"
 #include "components/MBox.h"
+#include "components/ModalWindows.h"
 #include "components/ShapeButton.h"
 #include "components/TrayIcon.h"
 #include "components/InterfaceText.h"
@@ -126,11 +127,13 @@ void TfLexDictionary::ConnectHandlers()
     on(aExport, &QAction::triggered, &TfLexDictionary::aExportExecute);
     on(aInterfaceForm, &QAction::triggered, &TfLexDictionary::aInterfaceFormExecute);
     on(bSettings, &QToolButton::clicked, &TfLexDictionary::aInterfaceFormExecute);
-    // The tray menu's commands also come while a modal window is open (the desktop may show
-    // the menu itself): the settings window and Exit wait until it has closed.
+    // The tray menu's commands also come while a modal window is open: they wait until it
+    // has closed, and it comes forward meanwhile (WaitInFront).
     connect(miOptions2, &QAction::triggered, this, [this] {
-        if (!SettingsOpen)  // the settings window is what is open: nothing to open later
-            WhenNoModal(&TfLexDictionary::aInterfaceFormExecute, QStringLiteral("settings"));
+        if (SettingsOpen)  // the settings window is what is open: nothing to open later
+            Guard([this] { miShowClick(); });
+        else
+            WaitInFront(&TfLexDictionary::aInterfaceFormExecute, QStringLiteral("settings"));
     });
     on(miConvert, &QAction::triggered, &TfLexDictionary::miConvert1Click);
     on(miHelp_1, &QAction::triggered, &TfLexDictionary::miHelp_11Click);
@@ -141,12 +144,26 @@ void TfLexDictionary::ConnectHandlers()
     on(bKeyboard, &QToolButton::clicked, &TfLexDictionary::VKeyboardExecute);
     for (QAction* exit : {aExit, miTrayExit})
         connect(exit, &QAction::triggered, this, [this] {
+            // Given again while the closing asks its questions: those come forward, and one
+            // close is all there is.
+            if (closing_) {
+                Guard([this] { miShowClick(); });
+                return;
+            }
             emit ExitRequested();  // a window that can give up its work closes now
-            WhenNoModal(&TfLexDictionary::aExitExecute, QStringLiteral("exit"));
+            WaitInFront(&TfLexDictionary::aExitExecute, QStringLiteral("exit"));
         });
     // tray and small commands
+    ModalWindows = new TModalWindows(*this);
+    // A minimised modal window takes the main window with it; both come back together, the
+    // modal window on top (miShowClick).
+    connect(ModalWindows, &TModalWindows::Minimised, this, [this] { Guard([this] { TrayIcon1->MinimizeOwner(); }); });
     on(miShow, &QAction::triggered, &TfLexDictionary::miShowClick);
-    on(miClipTran, &QAction::triggered, &TfLexDictionary::miClipTranClick);
+    connect(miClipTran, &QAction::triggered, this, [this] {
+        // The mark shows the setting in force, also while the toggle waits.
+        miClipTran->setChecked(Settings.ClipTranslate);
+        WaitInFront(&TfLexDictionary::miClipTranClick);
+    });
     on(TrayIcon1, &TTrayIcon::OnDblClick, &TfLexDictionary::TrayIcon1DblClick);
     on(miHelp_2, &QAction::triggered, &TfLexDictionary::miHelp_2Click);
     on(miHelp_5, &QAction::triggered, &TfLexDictionary::miHelp_5Click);

@@ -24,6 +24,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRegion>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -62,6 +66,9 @@ bool TfLexDictionary::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return take([this] { bSeyWordClick(); });
     if (key == Qt::Key_Escape && QApplication::activePopupWidget() == nullptr)
         return take([this] { TrayIcon1->MinimizeOwner(); });
+    // F10 walks the menu bar from its first menu, as Alt does (the desktop's custom).
+    if (key == Qt::Key_F10 && (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == 0)
+        return take([this] { menuBar()->setActiveAction(miFile->menuAction()); });
     if (key == Qt::Key_F3 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & Qt::ControlModifier))) {
         return take([this] {
             cbFind->setFocus();

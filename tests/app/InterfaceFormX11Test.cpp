@@ -93,20 +93,6 @@ QStringList CutNames(TfInterface& f)
     return cut;
 }
 
-// The window active, with the X server's keyboard (where xdotool types).
-bool Active(QWidget* window)
-{
-    return QTest::qWaitFor(
-        [&] {
-            if (!window->isActiveWindow())
-                return false;
-            QProcess focus;
-            focus.start("xdotool", {"getwindowfocus"});
-            return focus.waitForFinished(5000) && focus.readAll().trimmed().toULongLong() == window->winId();
-        },
-        60000);
-}
-
 TTestDictionary Renamed(TTestDictionary d, const std::string& file, const std::string& pair, const std::string& kind)
 {
     d.FileName = file;
@@ -168,7 +154,7 @@ protected:
         WriteRealLanguageFile(folder.Path());
         window = std::make_unique<TfLexDictionary>(folder.Path());
         window->show();
-        ASSERT_TRUE(Active(window.get()));
+        ASSERT_TRUE(TestSupport::WaitActive(window.get()));
     }
 
     TestSupport::TWindowManager manager;
@@ -184,7 +170,7 @@ TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcu
     TestSupport::AnswerNextModal([&](QWidget* modal) {
         auto* form = qobject_cast<TfInterface*>(modal);
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(Active(form));
+        ASSERT_TRUE(TestSupport::WaitActive(form));
         form->pcSettings->setCurrentWidget(form->tsTranslation);
         QTest::qWait(100);
         const QPoint box = form->HotKey->mapToGlobal(form->HotKey->rect().center());
@@ -202,7 +188,7 @@ TEST_F(InterfaceFormOpenbox, EscapeInTheShortcutBoxClosesTheWindowAndIsNoShortcu
     LoadSettings(stored);
     EXPECT_EQ(stored.HotKey, 0);
 
-    ASSERT_TRUE(Active(&main));
+    ASSERT_TRUE(TestSupport::WaitActive(&main));
     TestSupport::XDo({"key", "Escape"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.isMinimized() || !main.isVisible(); }, 60000));
     EXPECT_EQ(main.CurrentDictionaryFile, direction);
@@ -239,7 +225,7 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeAndAMoveAsI
     constexpr int kOpenings = 24;
     QStringList wrong;
     for (int k = 0; k < kOpenings; ++k) {
-        ASSERT_TRUE(Active(&main)) << "opening " << k;
+        ASSERT_TRUE(TestSupport::WaitActive(&main)) << "opening " << k;
         bool closed = false;
         TestSupport::AnswerNextModal([&](QWidget* form) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -274,7 +260,7 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeAndAMoveAsI
                              .arg(at.y())
                              .arg(wanted.x())
                              .arg(wanted.y());
-            ASSERT_TRUE(Active(form));
+            ASSERT_TRUE(TestSupport::WaitActive(form));
             TestSupport::XDo({"key", "Escape"});
             closed = QTest::qWaitFor([&] { return !form->isVisible(); }, 30000);
             if (!closed)
@@ -292,7 +278,7 @@ TEST_F(InterfaceFormOpenbox, DraggedRightAfterItOpenedItStaysWhereItWasPut)
     using TestSupport::ClientOnServer;
     TfLexDictionary& main = *window;
     for (const int delayMs : {300, 1000}) {
-        ASSERT_TRUE(Active(&main));
+        ASSERT_TRUE(TestSupport::WaitActive(&main));
         QPoint dropped;
         QPoint later;
         QPoint from;

@@ -41,19 +41,6 @@ protected:
         if (!QTest::qWaitFor([] { return TTrayIcon::TrayAvailable(); }, 60000))
             GTEST_SKIP() << "no tray (trayer) could be started";
     }
-    // The window active, with the X server's keyboard (where xdotool types).
-    bool Active()
-    {
-        return QTest::qWaitFor(
-            [&] {
-                QProcess focus;
-                focus.start("xdotool", {"getwindowfocus"});
-                return window->isActiveWindow() && focus.waitForFinished(5000)
-                    && focus.readAll().trimmed().toULongLong() == window->winId();
-            },
-            60000);
-    }
-
     TestSupport::TWindowManager manager;
     std::unique_ptr<TestSupport::TTrayer> tray;
     TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
@@ -148,12 +135,12 @@ TEST_F(MainWindowTrayX11, ShownAgainAtOnceTheWindowTakesTheKeysAndCountsAsMinimi
 {
     window = std::make_unique<TfLexDictionary>(folder.Path());
     window->ShowAtStart(true);
-    ASSERT_TRUE(Active());
+    ASSERT_TRUE(TestSupport::WaitActive(window.get()));
     for (const char* word : {"hut", "arm"}) {
         ASSERT_TRUE(XDo({"key", "Escape"}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
         window->miShow->trigger();  // the tray menu's Show, at once
-        ASSERT_TRUE(Active());
+        ASSERT_TRUE(TestSupport::WaitActive(window.get()));
         ASSERT_TRUE(XDo({"type", "--delay", "40", word}) && XDo({"key", "Return"}));  // searched: selected
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->cbFind->currentText() == word; }, 60000))
             << window->cbFind->currentText().toStdString();
@@ -184,7 +171,7 @@ TEST_F(MainWindowTrayX11, AWindowThatStartedInTheTrayIsFittedOntoTheScreenWhenIt
         ASSERT_FALSE(window->isVisible());
         QTest::qWait(4000);  // the window stays in the tray a while before the user opens it
         window->TrayIcon1DblClick();
-        ASSERT_TRUE(Active());
+        ASSERT_TRUE(TestSupport::WaitActive(window.get()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(window->frameGeometry()); }, 60000));
     }
 }
@@ -201,7 +188,7 @@ TEST_F(MainWindowTrayX11, ARestoreBringsTheWindowBackAsItWasWhenItWent)
     SaveSettings(s, 0);
     window = std::make_unique<TfLexDictionary>(folder.Path());
     window->ShowAtStart(true);
-    ASSERT_TRUE(Active());
+    ASSERT_TRUE(TestSupport::WaitActive(window.get()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 60000));
     const auto hide = [&] {
         ASSERT_TRUE(XDo({"key", "Escape"}));
@@ -227,7 +214,7 @@ TEST_F(MainWindowTrayX11, ARestoreBringsTheWindowBackAsItWasWhenItWent)
         ASSERT_EQ(window->geometry(), QRect(170, 140, 610, 430));
         hide();
         restore();
-        ASSERT_TRUE(Active());
+        ASSERT_TRUE(TestSupport::WaitActive(window.get()));
         QTest::qWait(300);  // the window manager has had its say
         EXPECT_FALSE(window->isMaximized());
         EXPECT_EQ(window->geometry(), QRect(170, 140, 610, 430));
@@ -238,7 +225,7 @@ TEST_F(MainWindowTrayX11, ARestoreBringsTheWindowBackAsItWasWhenItWent)
         ASSERT_TRUE(maximised());
         hide();
         restore();
-        ASSERT_TRUE(Active());
+        ASSERT_TRUE(TestSupport::WaitActive(window.get()));
         EXPECT_TRUE(QTest::qWaitFor(maximised, 60000));
     }
     // Closed while in the tray, maximised when it went.

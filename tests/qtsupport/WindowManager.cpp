@@ -155,4 +155,17 @@ TBusyCores::~TBusyCores()
     }
 }
 
+bool WaitActive(QWidget* window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            if (!window->isActiveWindow())
+                return false;
+            QProcess focus;
+            focus.start(QStringLiteral("xdotool"), {"getwindowfocus"});
+            return focus.waitForFinished(5000) && focus.readAll().trimmed().toULongLong() == window->winId();
+        },
+        60000);
+}
+
 }  // namespace TestSupport

@@ -77,5 +77,8 @@ public:
 private:
     std::vector<std::unique_ptr<QProcess>> loops_;
 };
+// Waits until Window is the active window with the X server's keyboard (where xdotool types);
+// false when it never is.
+bool WaitActive(QWidget* window);
 
 }  // namespace TestSupport
