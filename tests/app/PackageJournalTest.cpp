@@ -1,7 +1,8 @@
 // Installs cut short: a child process killed at every step of an install (after unpacking,
 // after the plan, after each file placed, before and after the catalogue's record), then the
 // next start: the catalogue and the files agree, and the old dictionary is whole or the new one
-// installed. A second program leaves a live install alone; what cannot be put back is kept.
+// installed; what cannot be put back is kept. (The package-message tests show a second program
+// leaving a live install alone.)
 #include "app/PackageInstall.h"
 #include "app/ProgramMain.h"
 #include "app/mainwindow/LexDictionary.h"
@@ -146,28 +147,6 @@ TEST_F(PackageJournal, TheNextInstallOfThePackageRecoversFirstAndKeepsTheOldFile
     EXPECT_EQ(Snapshot(data_), installed_);
 }
 
-TEST_F(PackageJournal, ASecondProgramLeavesAnInstallAtWorkAlone)
-{
-    // One program has placed the files and waits for a modal window before the record.
-    TestFiles::TKilledWriter working = InstallWaitingForItsRecord(package_, data_);
-    ASSERT_TRUE(working.WaitUntilWriting());
-    const auto placed = Snapshot(data_);
-    EXPECT_EQ(ReadFile(data_ + "ENGFRE_T/1.snd"), "frames");
-
-    // A second program starts and installs the same package: it neither waits nor changes a thing.
-    EXPECT_EQ(Start(), 0u);
-    TDictManager manager(Catalogue());
-    const TPackageResult r = Install(manager);
-    EXPECT_EQ(r.Status, TPackageStatus::WriteFailed);
-    EXPECT_EQ(r.Cause, TPackageCause::Busy);
-    EXPECT_EQ(r.File, "ENGFRE_T.pkg");
-    EXPECT_EQ(Snapshot(data_), placed);
-
-    working.Kill();
-    EXPECT_EQ(Start(), 1u);
-    EXPECT_EQ(Snapshot(data_), before_);
-}
-
 TEST_F(PackageJournal, AReplacedFileThatCannotGoBackIsKeptWithItsJournal)
 {
     ASSERT_TRUE(KilledAt("placed", 4));
@@ -179,13 +158,6 @@ TEST_F(PackageJournal, AReplacedFileThatCannotGoBackIsKeptWithItsJournal)
     for (const auto& [name, content] : Snapshot(data_))
         kept += content == "old dictionary" ? 1 : 0;
     EXPECT_EQ(kept, 1u);
-    // The next install says so and changes nothing.
-    const auto now = Snapshot(data_);
-    TDictManager manager(Catalogue());
-    const TPackageResult r = Install(manager);
-    EXPECT_EQ(r.Cause, TPackageCause::Unfinished);
-    EXPECT_EQ(r.File, ".ENGFRE_T.install");
-    EXPECT_EQ(Snapshot(data_), now);
 
     // Once the way is clear, the next start puts it back.
     fs::remove_all(data_ + "ENGFRE_T.TDD");
@@ -200,9 +172,13 @@ TEST_F(PackageJournal, WhatAnOlderVersionLeftGoesButItsBackupsStay)
     WriteFile(data_ + ".ENGFRE_T.install/files/1.snd", "frames");
     WriteFile(data_ + ".ENGFRE_T.install/backup/0", "old dictionary");
     EXPECT_EQ(Start(), 0u);
-    EXPECT_EQ(ReadFile(data_ + ".ENGFRE_T.install/backup/0"), "old dictionary");
+    // The next install says so and changes nothing.
+    const auto now = Snapshot(data_);
     TDictManager manager(Catalogue());
-    EXPECT_EQ(Install(manager).Cause, TPackageCause::Unfinished);
+    const TPackageResult r = Install(manager);
+    EXPECT_EQ(r.Cause, TPackageCause::Unfinished);
+    EXPECT_EQ(r.File, ".ENGFRE_T.install");
+    EXPECT_EQ(Snapshot(data_), now);
     EXPECT_EQ(ReadFile(data_ + ".ENGFRE_T.install/backup/0"), "old dictionary");
 
     // Without backups it is only what was unpacked.

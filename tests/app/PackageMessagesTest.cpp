@@ -139,6 +139,8 @@ TEST_F(PackageMessages, WhatIsNoDictionaryIsReportedAsSuchAndOtherFailuresSayWhy
     EXPECT_EQ(PackageTest::Snapshot(folder_.DataFile("")), before);
 }
 
+// A second program's start leaves an install at work alone, and its install of the same package
+// neither waits nor changes a thing.
 TEST_F(PackageMessages, APackageAnotherProgramIsInstallingIsRefusedAtOnceAndSaysSo)
 {
     const std::string package = Package("ENGFRE_T.pkg",
