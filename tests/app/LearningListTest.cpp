@@ -284,15 +284,15 @@ TEST_F(LearningListTest, AChangeShowsTheOtherProgramsWordsAndABusyListSaysSo)
     EXPECT_EQ(ListWords(), QStringList({"hut", "house"}));
     EXPECT_EQ(window->lbList->currentItem()->text(), "hut");
 
-    TestFiles::TFolderLockHolder holder((folder.Path() + "Learning").toStdString());
-    ASSERT_TRUE(holder.Holding());
+    TestFiles::TKilledWriter other = TestFiles::RewriteUnderWay((folder.Path() + "Learning").toStdString());
+    ASSERT_TRUE(other.WaitUntilWriting());
     const TestFiles::TLockWaitSpy givesUp([](auto) { return false; });
     TestSupport::ClickInNextModal("bOk");
     Add("arm");
     const QString said = TestSupport::LastModalText();
     EXPECT_TRUE(said.contains("MsgFileBusy") && said.contains("shared.lst")) << said.toStdString();
     EXPECT_EQ(ListWords(), QStringList({"hut", "house"}));
-    holder.Kill();
+    other.Kill();
     Add("arm");
     EXPECT_EQ(ListWords(), QStringList({"hut", "house", "arm"}));
 }

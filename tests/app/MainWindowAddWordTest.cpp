@@ -150,8 +150,8 @@ TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheTex
     auto w = Open(folder);
     const std::string dictionary = folder.DataFile("MYWORDS.UDD");
     const std::string before = TestFiles::ReadFile(dictionary);
-    TestFiles::TFolderLockHolder other(folder.Path().toStdString() + "Data");
-    ASSERT_TRUE(other.Holding());
+    TestFiles::TKilledWriter other = TestFiles::RewriteUnderWay(folder.Path().toStdString() + "Data");
+    ASSERT_TRUE(other.WaitUntilWriting());
     // What the window's own observer (under the spy) does to the cursor.
     Platform::TLockWaitObserver* window = Platform::SetLockWaitObserver(nullptr);
     Platform::SetLockWaitObserver(window);

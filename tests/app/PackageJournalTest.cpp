@@ -18,6 +18,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -83,14 +84,20 @@ protected:
     // An install in a child process that kills itself at the Count-th Step; whether it died so.
     bool KilledAt(const char* step, int count)
     {
-        const int status = TestFiles::StatusOfChild([&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
             killStep = step;
             killCount = count;
             PackageInstallStep = KillAtStep;
-            TDictManager manager(Catalogue());
-            Install(manager);
-        });
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            try {
+                TDictManager manager(Catalogue());
+                Install(manager);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
     // What the next start does before it reads the catalogue.

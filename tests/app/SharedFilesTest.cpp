@@ -85,8 +85,8 @@ TEST_F(SharedFiles, AnImportLandsAfterTheWordEditAnotherProgramHasUnderWay)
 
     // A program that keeps the folder: the import gives up and the file stays as it was.
     WriteFile(request.Source, ListCommandsTest::UserDictionary({u"almond"}).toStdString());
-    TestFiles::TFolderLockHolder stalled(dir / "Data");
-    ASSERT_TRUE(stalled.Holding());
+    TestFiles::TKilledWriter stalled = TestFiles::RewriteUnderWay(dir / "Data");
+    ASSERT_TRUE(stalled.WaitUntilWriting());
     const TestFiles::TLockWaitSpy interfaceThread([](auto) { return false; });
     EXPECT_EQ(FileImport::ImportFile(request).Result, FileImport::TImportResult::Busy);
     EXPECT_TRUE(ReadFile(target) == imported);

@@ -31,8 +31,8 @@ TEST(FileLock, AnotherProgramsLockIsWaitedForWithinBounds)
 {
     CabinetTest::TScratch scratch;
     const fs::path dir = scratch.Path();
-    TestFiles::TFolderLockHolder other(dir);
-    ASSERT_TRUE(other.Holding());
+    TestFiles::TKilledWriter other = TestFiles::RewriteUnderWay(dir);
+    ASSERT_TRUE(other.WaitUntilWriting());
 
     const TFileLock once(dir, TFileLock::TTarget::Folder, 0ms);
     EXPECT_EQ(once.Result().Status, TLockStatus::Busy);
