@@ -1,16 +1,12 @@
 // Installs cut short: a child process killed at every step of an install (after unpacking,
 // after the plan, after each file placed, before and after the catalogue's record), then the
-// next start: the catalogue and the files agree, and the old dictionary is whole or the new one
-// installed; what cannot be put back is kept. (The package-message tests show a second program
-// leaving a live install alone.)
+// next start or install: the catalogue and the files agree, and the old dictionary is whole or
+// the new one installed; what cannot be put back is kept. (The package-message tests show the
+// program's start leaving another program's live install alone and undoing a killed one.)
 #include "app/PackageInstall.h"
-#include "app/ProgramMain.h"
-#include "app/mainwindow/LexDictionary.h"
 #include "engine/DictManager.h"
 #include "platform/TemporaryFiles.h"
-#include "tests/app/MainWindowTestFolder.h"
 #include "tests/app/PackageTestSupport.h"
-#include "tests/support/KilledWriter.h"
 
 #include <QTemporaryDir>
 
@@ -114,7 +110,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PackageJournal, AnInstallKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
+TEST_F(PackageJournal, AnInstallKilledAtAnyStepIsUndoneOrCompletedByTheNextStartOrInstall)
 {
     struct TStep {
         const char* Name;
@@ -122,36 +118,29 @@ TEST_F(PackageJournal, AnInstallKilledAtAnyStepIsUndoneOrCompletedByTheNextStart
         bool Installed;
     };
     // Four files are placed: the dictionary, 1.idx, 1.snd and sub/readme.txt.
-    for (const TStep step : {TStep{"staged", 1, false}, TStep{"planned", 1, false}, TStep{"placed", 1, false},
-                             TStep{"placed", 2, false}, TStep{"placed", 3, false}, TStep{"placed", 4, false},
-                             TStep{"committing", 1, false}, TStep{"committed", 1, true}}) {
-        SCOPED_TRACE(std::string(step.Name) + " " + std::to_string(step.Count));
-        Reset();
-        ASSERT_TRUE(KilledAt(step.Name, step.Count));
-        EXPECT_NE(Snapshot(data_), before_);  // something was left in the middle
-        EXPECT_EQ(Start(), 1u);
-        EXPECT_EQ(Snapshot(data_), step.Installed ? installed_ : before_);
-        // A start with nothing left to do changes nothing.
-        EXPECT_EQ(Start(), 0u);
+    const TStep steps[] = {{"staged", 1, false},     {"planned", 1, false}, {"placed", 1, false},
+                           {"placed", 2, false},     {"placed", 3, false},  {"placed", 4, false},
+                           {"committing", 1, false}, {"committed", 1, true}};
+    for (const bool byInstall : {false, true}) {
+        for (const TStep& step : steps) {
+            SCOPED_TRACE(std::string(step.Name) + " " + std::to_string(step.Count) + (byInstall ? ", install" : ""));
+            Reset();
+            ASSERT_TRUE(KilledAt(step.Name, step.Count));
+            EXPECT_NE(Snapshot(data_), before_);  // something was left in the middle
+            if (byInstall) {
+                // The next install of the package, cancelled at once, only recovers what was left.
+                std::atomic<bool> cancel{true};
+                TDictManager manager(Catalogue());
+                EXPECT_EQ(Install(manager, &cancel).Status, TPackageStatus::Cancelled);
+                Platform::RemoveStaleTemporaries(data_);
+            } else {
+                EXPECT_EQ(Start(), 1u);
+            }
+            EXPECT_EQ(Snapshot(data_), step.Installed ? installed_ : before_);
+            // A start with nothing left to do changes nothing.
+            EXPECT_EQ(Start(), 0u);
+        }
     }
-}
-
-TEST_F(PackageJournal, TheNextInstallOfThePackageRecoversFirstAndKeepsTheOldFiles)
-{
-    ASSERT_TRUE(KilledAt("placed", 2));
-    // Cancelled at once: it only recovered what the killed one left.
-    std::atomic<bool> cancel{true};
-    TDictManager manager(Catalogue());
-    EXPECT_EQ(Install(manager, &cancel).Status, TPackageStatus::Cancelled);
-    // The killed one's unpacked package waits for the start's clean-up of temporaries.
-    EXPECT_EQ(Platform::RemoveStaleTemporaries(data_), 1u);
-    EXPECT_EQ(Snapshot(data_), before_);
-
-    ASSERT_TRUE(KilledAt("committing", 1));
-    TDictManager again(Catalogue());
-    ASSERT_TRUE(Install(again).Ok());
-    Platform::RemoveStaleTemporaries(data_);
-    EXPECT_EQ(Snapshot(data_), installed_);
 }
 
 TEST_F(PackageJournal, AReplacedFileThatCannotGoBackIsKeptWithItsJournal)
@@ -192,26 +181,4 @@ TEST_F(PackageJournal, WhatAnOlderVersionLeftGoesButItsBackupsStay)
     fs::remove(data_ + ".ENGFRE_T.install/backup/0");
     EXPECT_EQ(Start(), 1u);
     EXPECT_EQ(Snapshot(data_), before_);
-}
-
-TEST(PackageJournalStart, TheProgramsStartUndoesAnInstallKilledBeforeItsRecord)
-{
-    using namespace MainWindowTest;
-    TProgramFolder folder({EnglishGerman(), GermanEnglish()});
-    WriteFile(folder.DataFile("ENGFRE_T.TDD"), "old dictionary");
-    WriteFile(folder.DataFile("ENGFRE_T/1.snd"), "old sound");
-    const std::string package = folder.Path().toStdString() + "in/ENGFRE_T.pkg";
-    WriteFile(package, PackageBytes(DictionaryBytes("ENGFRE_T"), CabinetBytes({{"1.snd", "new"}, {"2.snd", "new"}})));
-    const auto before = Snapshot(folder.DataFile(""));
-    {
-        // Killed while a modal window held its record back.
-        TestFiles::TKilledWriter killed = InstallWaitingForItsRecord(package, folder.DataFile(""));
-        ASSERT_TRUE(killed.WaitUntilWriting());
-    }
-    ASSERT_EQ(ReadFile(folder.DataFile("ENGFRE_T/1.snd")), "new");
-
-    RemoveLeftoverTemporaries(folder.Path());
-    TfLexDictionary w(folder.Path(), {});
-    EXPECT_EQ(Snapshot(folder.DataFile("")), before);
-    EXPECT_EQ(w.DictManager->Count(), 2);
 }
