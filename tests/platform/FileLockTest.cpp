@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 using Platform::TFileLock;
 using Platform::TLockStatus;
 
-// Counts what it is told; gives up at call GiveUpAt (never when negative).
-struct TCountingObserver : TestFiles::TLockWaitSpy {
-    explicit TCountingObserver(int giveUpAt = -1)
-        : TLockWaitSpy([this, giveUpAt](std::chrono::milliseconds) { return Calls != giveUpAt; })
-    {
-    }
-};
-
 TEST(FileLock, AnotherProgramsLockIsWaitedForWithinBounds)
 {
     CabinetTest::TScratch scratch;
@@ -37,7 +29,7 @@ TEST(FileLock, AnotherProgramsLockIsWaitedForWithinBounds)
     const TFileLock once(dir, TFileLock::TTarget::Folder, 0ms);
     EXPECT_EQ(once.Result().Status, TLockStatus::Busy);
     EXPECT_EQ(once.Result().Error, EWOULDBLOCK);
-    TCountingObserver observer;
+    const TestFiles::TLockWaitSpy observer([](auto) { return true; });
     const TFileLock waited(dir, TFileLock::TTarget::Folder, 100ms);
     EXPECT_FALSE(waited.Held());
     EXPECT_EQ(waited.Result().Status, TLockStatus::Busy);
@@ -59,11 +51,12 @@ TEST(FileLock, ARewriteLockIsSharedWithinItsThreadAndKeepsOtherThreadsOut)
     // Another thread waits, until its observer gives up long before the patience runs out.
     bool busy = false;
     std::thread([&] {
-        TCountingObserver observer(2);
+        int calls = 0;
+        const TestFiles::TLockWaitSpy observer([&](auto) { return ++calls < 2; });
         try {
             TFileLock::ForRewrite(dir / "b.UDD");
         } catch (const Platform::EFileBusy& e) {
-            busy = e.File() == dir / "b.UDD" && observer.Calls == 2;
+            busy = e.File() == dir / "b.UDD" && calls == 2;
         }
     }).join();
     EXPECT_TRUE(busy);
