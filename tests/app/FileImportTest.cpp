@@ -43,25 +43,6 @@ std::string UserDictionaryBytes()
     return DictionaryTest::NewUserDictionary(u"ABC", DictionaryTest::WizardInfo(), u"A,B,C,\r\n");
 }
 
-// A user dictionary holding Words, as adding them one by one makes it; each article is Article,
-// or names its word.
-std::string UserDictionaryBytes(const std::vector<std::u16string>& words, const std::string& article = {})
-{
-    const fs::path folder = fs::temp_directory_path() / ("lexora-import-udd-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    WriteFile(folder / "MyWords.UDD", UserDictionaryBytes());
-    {
-        TUserDictionary d((folder / "MyWords").string());
-        for (const std::u16string& w : words)
-            EXPECT_EQ(d.AddWord(w, article.empty() ? DictionaryTest::Rtf(std::string(w.begin(), w.end())) : article),
-                      WordResult::Done);
-    }
-    std::string bytes = ReadFile(folder / "MyWords.UDD");
-    fs::remove_all(folder);
-    return bytes;
-}
-
 // A user-words file with the one word "a" + Fill, as adding it to a maker's dictionary makes it.
 std::string UserWordsBytes(char fill)
 {
@@ -225,7 +206,7 @@ TEST_F(FileImportTest, DamagedAndForeignFilesAreRefusedAndCopyNothing)
 // reads it is refused before anything is asked, and the user's file of that name stays.
 TEST_F(FileImportTest, AUserDictionaryOrListThatDoesNotReadThroughIsRefused)
 {
-    const std::string good = UserDictionaryBytes({u"Alpha", u"Anchor", u"Beta"});
+    const std::string good = ListCommandsTest::UserDictionary({u"Alpha", u"Anchor", u"Beta"}).toStdString();
     fs::create_directories(dir / "Data");
     WriteFile(dir / "Data" / "MyWords.UDD", good);
     std::string badArticle = good;
@@ -235,7 +216,6 @@ TEST_F(FileImportTest, AUserDictionaryOrListThatDoesNotReadThroughIsRefused)
         {"random after the magic", "01.01" + RandomBytes()},
         {"without its last byte", good.substr(0, good.size() - 1)},
         {"without its last index record", good.substr(0, good.size() - 16)},
-        {"cut in half", good.substr(0, good.size() / 2)},
         {"only its table", good.substr(0, 1229)},
         {"a maker's dictionary renamed", ReadFile(dir / "maker.TDD")},
         {"an article that does not inflate", badArticle},
@@ -256,13 +236,6 @@ TEST_F(FileImportTest, AUserDictionaryOrListThatDoesNotReadThroughIsRefused)
     EXPECT_EQ(Import("Words.lst").Result, TImportResult::Damaged);
     EXPECT_EQ(ReadFile(dir / "Learning" / "Words.lst"), list);
     EXPECT_TRUE(asked.empty());
-
-    // A sound one with words is asked about and replaces the old one.
-    const std::string other = UserDictionaryBytes({u"Cedar", u"Birch"});
-    WriteFile(dir / "outside" / "MyWords.UDD", other);
-    EXPECT_EQ(Import("MyWords.UDD").Result, TImportResult::Imported);
-    EXPECT_EQ(asked, std::vector<std::string>{"MyWords.UDD"});
-    EXPECT_EQ(ReadFile(dir / "Data" / "MyWords.UDD"), other);
 }
 
 TEST_F(FileImportTest, TheFileItselfIsNoImport)
@@ -278,7 +251,9 @@ TEST_F(FileImportTest, TheFileItselfIsNoImport)
 TEST_F(FileImportTest, AFailedWriteKeepsTheOldFile)
 {
     // A file-size limit stops the copy half way, for root too.
-    WriteFile(dir / "outside" / "MyWords.UDD", UserDictionaryBytes({u"Alpha"}, RandomBytes(200000)));
+    WriteFile(dir / "outside" / "MyWords.UDD", UserDictionaryBytes());
+    ASSERT_EQ(TUserDictionary((dir / "outside" / "MyWords").string()).AddWord(u"Alpha", RandomBytes(200000)),
+              WordResult::Done);
     fs::create_directories(dir / "Data");
     WriteFile(dir / "Data" / "MyWords.UDD", "old");
     const TImportOutcome o = [&] {

@@ -34,9 +34,6 @@
 
 #include <functional>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace MainWindowTest;
 
 namespace {
@@ -273,15 +270,11 @@ TEST_F(LearningListTest, AChangeShowsTheOtherProgramsWordsAndABusyListSaysSo)
     const QString path = WriteList("ENGGER", {{u"apple", "{\\rtf1 Apfel}"}}, "shared.lst");
     OpenList(path);
     ASSERT_EQ(ListWords(), QStringList({"apple"}));
-    const pid_t other = ::fork();
-    if (other == 0) {
-        TLearnDictionary store((folder.Path() + "Learning").toStdString());
-        store.LoadFromFile(path.toStdString());
-        ::_exit(store.AddWord(77, u"hut", "{\\rtf1 Huette}") ? 0 : 1);
+    {
+        TLearnDictionary other((folder.Path() + "Learning").toStdString());
+        other.LoadFromFile(path.toStdString());
+        ASSERT_TRUE(other.AddWord(77, u"hut", "{\\rtf1 Huette}"));
     }
-    int status = 1;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    ASSERT_EQ(status, 0);
 
     Add("house");
     EXPECT_EQ(ListWords(), QStringList({"apple", "hut", "house"}));
@@ -291,18 +284,15 @@ TEST_F(LearningListTest, AChangeShowsTheOtherProgramsWordsAndABusyListSaysSo)
     EXPECT_EQ(ListWords(), QStringList({"hut", "house"}));
     EXPECT_EQ(window->lbList->currentItem()->text(), "hut");
 
-    TestFiles::TFolderLockHolder holder((folder.Path() + "Learning").toStdString());
-    ASSERT_TRUE(holder.Holding());
+    TestFiles::TKilledWriter other = TestFiles::RewriteUnderWay((folder.Path() + "Learning").toStdString());
+    ASSERT_TRUE(other.WaitUntilWriting());
     const TestFiles::TLockWaitSpy givesUp([](auto) { return false; });
-    QString said;
-    TestSupport::AnswerNextModal([&](QWidget* message) {
-        said = TestSupport::LastModalText();
-        message->close();
-    });
+    TestSupport::ClickInNextModal("bOk");
     Add("arm");
+    const QString said = TestSupport::LastModalText();
     EXPECT_TRUE(said.contains("MsgFileBusy") && said.contains("shared.lst")) << said.toStdString();
     EXPECT_EQ(ListWords(), QStringList({"hut", "house"}));
-    holder.Kill();
+    other.Kill();
     Add("arm");
     EXPECT_EQ(ListWords(), QStringList({"hut", "house", "arm"}));
 }

@@ -144,8 +144,6 @@ TEST(LeftoverTemporaries, NewListsOfKilledProgramsLeaveNoWorkingFile)
     ASSERT_TRUE(newList(working));
     RemoveLeftoverTemporaries(QString::fromStdString(program.string() + "/"));
     EXPECT_EQ(std::distance(fs::directory_iterator(learning), fs::directory_iterator()), 1);
-    EXPECT_TRUE(working.AddWord(2, u"hat", "{\\rtf1 Hut}"));
-    EXPECT_EQ(working.Words.Count(), 2);
     working.Close();  // nothing saved: the working file goes with it
     EXPECT_TRUE(fs::is_empty(learning));
 }

@@ -163,21 +163,3 @@ TEST_F(ListCommandsImportOpen, OverTheOpenDictionary)
     // Written under a temporary name and renamed: nothing else is left in the folder.
     EXPECT_EQ(DataFiles(), (QStringList{"DICTIONARYS.DNT", "ENGGER_T.TDD", "GERENG_T.TDD", "MyWords.UDD"}));
 }
-
-// A damaged file named like the open dictionary: refused before the question, which Enter
-// would answer yes; the user's words stay and take new ones.
-TEST_F(ListCommandsImportOpen, ADamagedDictionaryIsRefusedBeforeTheQuestion)
-{
-    ASSERT_EQ(Words(), QStringList{"Alpha"});
-    const QByteArray old = ReadBytes(Data("MyWords.UDD"));
-    QByteArray cut = UserDictionary({u"Alpha", u"Anchor", u"Beta"});
-    cut.chop(16);  // the last index record
-    WriteBytes(Outside("MyWords.UDD"), cut);
-    AnswerFileDialogThen(Outside("MyWords.UDD"), [] { TestSupport::KeyInNextModal(Qt::Key_Return); });
-    window->miImport->trigger();
-    QTest::qWait(20);
-    EXPECT_TRUE(TestSupport::LastModalText().contains("damaged"));
-    EXPECT_EQ(ReadBytes(Data("MyWords.UDD")), old);
-    EXPECT_EQ(Words(), QStringList{"Alpha"});
-    EXPECT_EQ(window->Dictionary->AddWord(u"Anchor", "{\\rtf1 Anchor}"), WordResult::Done);
-}

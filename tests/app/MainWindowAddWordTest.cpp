@@ -150,8 +150,8 @@ TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheTex
     auto w = Open(folder);
     const std::string dictionary = folder.DataFile("MYWORDS.UDD");
     const std::string before = TestFiles::ReadFile(dictionary);
-    TestFiles::TFolderLockHolder other(folder.Path().toStdString() + "Data");
-    ASSERT_TRUE(other.Holding());
+    TestFiles::TKilledWriter other = TestFiles::RewriteUnderWay(folder.Path().toStdString() + "Data");
+    ASSERT_TRUE(other.WaitUntilWriting());
     // What the window's own observer (under the spy) does to the cursor.
     Platform::TLockWaitObserver* window = Platform::SetLockWaitObserver(nullptr);
     Platform::SetLockWaitObserver(window);
@@ -165,28 +165,25 @@ TEST_F(MainWindowAddWord, WhileAnotherProgramWritesTheEditorSaysSoAndKeepsTheTex
         },
         [window] { window->WaitEnded(); });
 
-    bool kept = false;
-    QString said;
     bool cursorBackForTheMessage = false;
     ASSERT_TRUE(AddWord(*w, "hat", "about a hat", [&](TfNewWord& editor) {
         TestSupport::AnswerNextModal([&](QWidget* message) {
-            said = TestSupport::LastModalText();
             cursorBackForTheMessage = QApplication::overrideCursor() == nullptr;
             message->close();
         });
         QTest::mouseClick(editor.tbAddWord, Qt::LeftButton);
-        kept = editor.isVisible() && editor.eNewWord->text() == "hat"
-            && editor.reNewDescription->toPlainText().trimmed() == "about a hat";
+        EXPECT_TRUE(editor.isVisible() && editor.eNewWord->text() == "hat"
+                    && editor.reNewDescription->toPlainText().trimmed() == "about a hat");
         EXPECT_TRUE(TestFiles::ReadFile(dictionary) == before);
         other.Kill();
         QTest::mouseClick(editor.tbAddWord, Qt::LeftButton);
     }));
 
+    const QString said = TestSupport::LastModalText();
+    EXPECT_TRUE(said.contains("Another program is writing") && said.contains("MYWORDS.UDD")) << said.toStdString();
     EXPECT_TRUE(busyCursorShown);
     EXPECT_EQ(spy.Ended, 1);
     EXPECT_TRUE(cursorBackForTheMessage);
-    EXPECT_TRUE(said.contains("Another program is writing") && said.contains("MYWORDS.UDD")) << said.toStdString();
-    EXPECT_TRUE(kept);
     EXPECT_EQ(w->SelectedWord(), "hat");
     EXPECT_EQ(w->reDescription->toPlainText().trimmed().toStdString(), "about a hat");
 }

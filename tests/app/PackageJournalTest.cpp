@@ -1,15 +1,12 @@
 // Installs cut short: a child process killed at every step of an install (after unpacking,
 // after the plan, after each file placed, before and after the catalogue's record), then the
-// next start: the catalogue and the files agree, and the old dictionary is whole or the new one
-// installed. A second program leaves a live install alone; what cannot be put back is kept.
+// next start or install: the catalogue and the files agree, and the old dictionary is whole or
+// the new one installed; what cannot be put back is kept. (The package-message tests show the
+// program's start leaving another program's live install alone and undoing a killed one.)
 #include "app/PackageInstall.h"
-#include "app/ProgramMain.h"
-#include "app/mainwindow/LexDictionary.h"
 #include "engine/DictManager.h"
 #include "platform/TemporaryFiles.h"
-#include "tests/app/MainWindowTestFolder.h"
 #include "tests/app/PackageTestSupport.h"
-#include "tests/support/KilledWriter.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +14,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -82,14 +80,20 @@ protected:
     // An install in a child process that kills itself at the Count-th Step; whether it died so.
     bool KilledAt(const char* step, int count)
     {
-        const int status = TestFiles::StatusOfChild([&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
             killStep = step;
             killCount = count;
             PackageInstallStep = KillAtStep;
-            TDictManager manager(Catalogue());
-            Install(manager);
-        });
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            try {
+                TDictManager manager(Catalogue());
+                Install(manager);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
     // What the next start does before it reads the catalogue.
@@ -106,7 +110,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PackageJournal, AnInstallKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
+TEST_F(PackageJournal, AnInstallKilledAtAnyStepIsUndoneOrCompletedByTheNextStartOrInstall)
 {
     struct TStep {
         const char* Name;
@@ -114,58 +118,29 @@ TEST_F(PackageJournal, AnInstallKilledAtAnyStepIsUndoneOrCompletedByTheNextStart
         bool Installed;
     };
     // Four files are placed: the dictionary, 1.idx, 1.snd and sub/readme.txt.
-    for (const TStep step : {TStep{"staged", 1, false}, TStep{"planned", 1, false}, TStep{"placed", 1, false},
-                             TStep{"placed", 2, false}, TStep{"placed", 3, false}, TStep{"placed", 4, false},
-                             TStep{"committing", 1, false}, TStep{"committed", 1, true}}) {
-        SCOPED_TRACE(std::string(step.Name) + " " + std::to_string(step.Count));
-        Reset();
-        ASSERT_TRUE(KilledAt(step.Name, step.Count));
-        EXPECT_NE(Snapshot(data_), before_);  // something was left in the middle
-        EXPECT_EQ(Start(), 1u);
-        EXPECT_EQ(Snapshot(data_), step.Installed ? installed_ : before_);
-        // A start with nothing left to do changes nothing.
-        EXPECT_EQ(Start(), 0u);
+    const TStep steps[] = {{"staged", 1, false},     {"planned", 1, false}, {"placed", 1, false},
+                           {"placed", 2, false},     {"placed", 3, false},  {"placed", 4, false},
+                           {"committing", 1, false}, {"committed", 1, true}};
+    for (const bool byInstall : {false, true}) {
+        for (const TStep& step : steps) {
+            SCOPED_TRACE(std::string(step.Name) + " " + std::to_string(step.Count) + (byInstall ? ", install" : ""));
+            Reset();
+            ASSERT_TRUE(KilledAt(step.Name, step.Count));
+            EXPECT_NE(Snapshot(data_), before_);  // something was left in the middle
+            if (byInstall) {
+                // The next install of the package, cancelled at once, only recovers what was left.
+                std::atomic<bool> cancel{true};
+                TDictManager manager(Catalogue());
+                EXPECT_EQ(Install(manager, &cancel).Status, TPackageStatus::Cancelled);
+                Platform::RemoveStaleTemporaries(data_);
+            } else {
+                EXPECT_EQ(Start(), 1u);
+            }
+            EXPECT_EQ(Snapshot(data_), step.Installed ? installed_ : before_);
+            // A start with nothing left to do changes nothing.
+            EXPECT_EQ(Start(), 0u);
+        }
     }
-}
-
-TEST_F(PackageJournal, TheNextInstallOfThePackageRecoversFirstAndKeepsTheOldFiles)
-{
-    ASSERT_TRUE(KilledAt("placed", 2));
-    // Cancelled at once: it only recovered what the killed one left.
-    std::atomic<bool> cancel{true};
-    TDictManager manager(Catalogue());
-    EXPECT_EQ(Install(manager, &cancel).Status, TPackageStatus::Cancelled);
-    // The killed one's unpacked package waits for the start's clean-up of temporaries.
-    EXPECT_EQ(Platform::RemoveStaleTemporaries(data_), 1u);
-    EXPECT_EQ(Snapshot(data_), before_);
-
-    ASSERT_TRUE(KilledAt("committing", 1));
-    TDictManager again(Catalogue());
-    ASSERT_TRUE(Install(again).Ok());
-    Platform::RemoveStaleTemporaries(data_);
-    EXPECT_EQ(Snapshot(data_), installed_);
-}
-
-TEST_F(PackageJournal, ASecondProgramLeavesAnInstallAtWorkAlone)
-{
-    // One program has placed the files and waits for a modal window before the record.
-    TestFiles::TKilledWriter working = InstallWaitingForItsRecord(package_, data_);
-    ASSERT_TRUE(working.WaitUntilWriting());
-    const auto placed = Snapshot(data_);
-    EXPECT_EQ(ReadFile(data_ + "ENGFRE_T/1.snd"), "frames");
-
-    // A second program starts and installs the same package: it neither waits nor changes a thing.
-    EXPECT_EQ(Start(), 0u);
-    TDictManager manager(Catalogue());
-    const TPackageResult r = Install(manager);
-    EXPECT_EQ(r.Status, TPackageStatus::WriteFailed);
-    EXPECT_EQ(r.Cause, TPackageCause::Busy);
-    EXPECT_EQ(r.File, "ENGFRE_T.pkg");
-    EXPECT_EQ(Snapshot(data_), placed);
-
-    working.Kill();
-    EXPECT_EQ(Start(), 1u);
-    EXPECT_EQ(Snapshot(data_), before_);
 }
 
 TEST_F(PackageJournal, AReplacedFileThatCannotGoBackIsKeptWithItsJournal)
@@ -179,13 +154,6 @@ TEST_F(PackageJournal, AReplacedFileThatCannotGoBackIsKeptWithItsJournal)
     for (const auto& [name, content] : Snapshot(data_))
         kept += content == "old dictionary" ? 1 : 0;
     EXPECT_EQ(kept, 1u);
-    // The next install says so and changes nothing.
-    const auto now = Snapshot(data_);
-    TDictManager manager(Catalogue());
-    const TPackageResult r = Install(manager);
-    EXPECT_EQ(r.Cause, TPackageCause::Unfinished);
-    EXPECT_EQ(r.File, ".ENGFRE_T.install");
-    EXPECT_EQ(Snapshot(data_), now);
 
     // Once the way is clear, the next start puts it back.
     fs::remove_all(data_ + "ENGFRE_T.TDD");
@@ -200,35 +168,17 @@ TEST_F(PackageJournal, WhatAnOlderVersionLeftGoesButItsBackupsStay)
     WriteFile(data_ + ".ENGFRE_T.install/files/1.snd", "frames");
     WriteFile(data_ + ".ENGFRE_T.install/backup/0", "old dictionary");
     EXPECT_EQ(Start(), 0u);
-    EXPECT_EQ(ReadFile(data_ + ".ENGFRE_T.install/backup/0"), "old dictionary");
+    // The next install says so and changes nothing.
+    const auto now = Snapshot(data_);
     TDictManager manager(Catalogue());
-    EXPECT_EQ(Install(manager).Cause, TPackageCause::Unfinished);
+    const TPackageResult r = Install(manager);
+    EXPECT_EQ(r.Cause, TPackageCause::Unfinished);
+    EXPECT_EQ(r.File, ".ENGFRE_T.install");
+    EXPECT_EQ(Snapshot(data_), now);
     EXPECT_EQ(ReadFile(data_ + ".ENGFRE_T.install/backup/0"), "old dictionary");
 
     // Without backups it is only what was unpacked.
     fs::remove(data_ + ".ENGFRE_T.install/backup/0");
     EXPECT_EQ(Start(), 1u);
     EXPECT_EQ(Snapshot(data_), before_);
-}
-
-TEST(PackageJournalStart, TheProgramsStartUndoesAnInstallKilledBeforeItsRecord)
-{
-    using namespace MainWindowTest;
-    TProgramFolder folder({EnglishGerman(), GermanEnglish()});
-    WriteFile(folder.DataFile("ENGFRE_T.TDD"), "old dictionary");
-    WriteFile(folder.DataFile("ENGFRE_T/1.snd"), "old sound");
-    const std::string package = folder.Path().toStdString() + "in/ENGFRE_T.pkg";
-    WriteFile(package, PackageBytes(DictionaryBytes("ENGFRE_T"), CabinetBytes({{"1.snd", "new"}, {"2.snd", "new"}})));
-    const auto before = Snapshot(folder.DataFile(""));
-    {
-        // Killed while a modal window held its record back.
-        TestFiles::TKilledWriter killed = InstallWaitingForItsRecord(package, folder.DataFile(""));
-        ASSERT_TRUE(killed.WaitUntilWriting());
-    }
-    ASSERT_EQ(ReadFile(folder.DataFile("ENGFRE_T/1.snd")), "new");
-
-    RemoveLeftoverTemporaries(folder.Path());
-    TfLexDictionary w(folder.Path(), {});
-    EXPECT_EQ(Snapshot(folder.DataFile("")), before);
-    EXPECT_EQ(w.DictManager->Count(), 2);
 }

@@ -1,6 +1,7 @@
 // The messages of a refused package in the interface language: what cannot be opened or is no
 // dictionary gets the information message, every other failure its own line saying what failed.
 #include "app/PackageQueue.h"
+#include "app/ProgramMain.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "components/MessageForm.h"
 #include "tests/app/InterfaceFormTestSupport.h"
@@ -139,11 +140,17 @@ TEST_F(PackageMessages, WhatIsNoDictionaryIsReportedAsSuchAndOtherFailuresSayWhy
     EXPECT_EQ(PackageTest::Snapshot(folder_.DataFile("")), before);
 }
 
+// A second program's start leaves an install at work alone, and its install of the same package
+// neither waits nor changes a thing; once the other program is killed, the next start undoes its
+// install.
 TEST_F(PackageMessages, APackageAnotherProgramIsInstallingIsRefusedAtOnceAndSaysSo)
 {
     const std::string package = Package("ENGFRE_T.pkg",
                                         PackageTest::PackageBytes(PackageTest::DictionaryBytes("ENGFRE_T"),
                                                                   PackageTest::CabinetBytes({{"1.snd", "sound"}})));
+    PackageTest::WriteFile(folder_.DataFile("ENGFRE_T.TDD"), "old dictionary");
+    PackageTest::WriteFile(folder_.DataFile("ENGFRE_T/1.snd"), "old sound");
+    const auto before = PackageTest::Snapshot(folder_.DataFile(""));
     // The other program has placed the files and waits for a modal window before the record.
     TestFiles::TKilledWriter other = PackageTest::InstallWaitingForItsRecord(package, folder_.DataFile(""));
     ASSERT_TRUE(other.WaitUntilWriting());
@@ -157,4 +164,11 @@ TEST_F(PackageMessages, APackageAnotherProgramIsInstallingIsRefusedAtOnceAndSays
     EXPECT_TRUE(m.Error);
     EXPECT_EQ(w->DictManager->Count(), 2);
     EXPECT_EQ(PackageTest::Snapshot(folder_.DataFile("")), placed);
+
+    other.Kill();
+    w.reset();
+    RemoveLeftoverTemporaries(folder_.Path());
+    w = Open(102);
+    EXPECT_EQ(PackageTest::Snapshot(folder_.DataFile("")), before);
+    EXPECT_EQ(w->DictManager->Count(), 2);
 }

@@ -1,5 +1,5 @@
 // A user dictionary that this account cannot read (another account made it under umask 077 in
-// a shared installation): choosing it, or starting on it, says that it cannot be opened, shows
+// a shared installation): starting on it, or choosing it, says that it cannot be opened, shows
 // no words and offers nothing that needs its file; once readable it opens as any other.
 #include "tests/app/ListCommandsTestFolder.h"
 #include "tests/support/UnreadableFile.h"
@@ -10,6 +10,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ListCommandsTest;
 
@@ -22,11 +24,17 @@ protected:
         InstallUserDictionary(folder.Path(), {u"Alpha", u"Beta"});
         TListCommandsFixture::SetUp();
     }
-    QString Data(const QString& name) const { return folder.Path() + "Data/" + name; }
-
-    void ExpectNothingOffered()
+    // Open opens the dictionary: the message comes, no words show, and nothing is offered
+    // that needs the file.
+    void ExpectNothingOfferedAfter(const std::function<void()>& open)
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return TestSupport::LastModalText().contains("cannot be opened"); }, 60000));
+        int said = 0;
+        TestSupport::AnswerNextModal([&](QWidget* message) {
+            said += TestSupport::LastModalText().contains("cannot be opened") ? 1 : 0;
+            message->close();
+        });
+        open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return said == 1; }, 60000));
         EXPECT_EQ(window->CurrentDictionaryFile, "MyWords");
         EXPECT_TRUE(Words().isEmpty());
         EXPECT_FALSE(window->aNewWord->isEnabled());
@@ -39,15 +47,17 @@ protected:
 
 }  // namespace
 
-TEST_F(UnreadableDictionary, ChoosingItSaysSoAndOffersNothing)
+TEST_F(UnreadableDictionary, StartingOnItOrChoosingItSaysSoAndOffersNothing)
 {
-    ASSERT_TRUE(window->aNewWord->isEnabled());
-    TestFiles::TUnreadableFile unreadable(Data("MyWords.UDD").toStdString());
+    ChooseDictionary(1);
+    ASSERT_EQ(Words(), QStringList{"Alpha"});
+    TearDown();  // the settings name MyWords for the next start
+    TestFiles::TUnreadableFile unreadable((folder.Path() + "Data/MyWords.UDD").toStdString());
     if (!unreadable.Active())
         GTEST_SKIP() << "this account reads every file";
-    TestSupport::ClickInNextModal("bOk");
-    ChooseDictionary(1);
-    ExpectNothingOffered();
+    ExpectNothingOfferedAfter([this] { OpenWindow(); });
+    ChooseDictionary(0);
+    ExpectNothingOfferedAfter([this] { ChooseDictionary(1); });
 
     unreadable.Restore();
     ChooseDictionary(0);
@@ -56,17 +66,4 @@ TEST_F(UnreadableDictionary, ChoosingItSaysSoAndOffersNothing)
     EXPECT_TRUE(window->aNewWord->isEnabled());
     EXPECT_TRUE(window->bNewWord->isEnabled());
     EXPECT_TRUE(window->miLearnList->isEnabled());
-}
-
-TEST_F(UnreadableDictionary, StartingOnItSaysSo)
-{
-    ChooseDictionary(1);
-    ASSERT_EQ(Words(), QStringList{"Alpha"});
-    TearDown();  // the settings name MyWords for the next start
-    TestFiles::TUnreadableFile unreadable(Data("MyWords.UDD").toStdString());
-    if (!unreadable.Active())
-        GTEST_SKIP() << "this account reads every file";
-    TestSupport::ClickInNextModal("bOk");
-    OpenWindow();
-    ExpectNothingOffered();
 }

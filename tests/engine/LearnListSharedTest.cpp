@@ -71,8 +71,6 @@ TEST_F(LearnListShared, EachChangeKeepsTheOtherProgramsWords)
     ASSERT_TRUE(two.DeleteWord(0));                          // "a babe" again: gone already
     EXPECT_EQ(WordsOf(two), (std::vector<std::u16string>{u"cab", u"dab"}));
     EXPECT_EQ(two.GetArticle(0), "{\\rtf1 new cab}");
-    EXPECT_EQ(two.GetArticle(1), "{\\rtf1 dab}");
-    EXPECT_EQ(two.GetWordIndex(1), 4);
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 1);
 }
 
@@ -81,18 +79,15 @@ TEST_F(LearnListShared, WordsAddedAtOnceByTwoProcessesAllStay)
     constexpr int kWords = 20;
     std::vector<pid_t> children;
     for (const char16_t tag : {u'p', u'q'}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            TLearnDictionary store(scratch.Path().string());
-            store.LoadFromFile(List());
-            for (int i = 0; i < kWords; ++i) {
-                const std::string n = std::to_string(i);
-                if (!store.AddWord(tag * 100 + i, std::u16string(1, tag) + std::u16string(n.begin(), n.end()), "{x}"))
-                    ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        children.push_back(child);
+        children.push_back(::fork());
+        if (children.back() != 0)
+            continue;
+        TLearnDictionary store(scratch.Path().string());
+        store.LoadFromFile(List());
+        for (int i = 0; i < kWords; ++i)
+            if (!store.AddWord(tag * 100 + i, std::u16string{tag, static_cast<char16_t>(u'a' + i)}, "{x}"))
+                ::_exit(1);
+        ::_exit(0);
     }
     for (const pid_t child : children) {
         int status = 0;

@@ -1,5 +1,6 @@
 // Another program in the middle of a rewrite in a folder: a child process that holds the
-// folder's rewrite lock until it is killed (SIGKILL), as a writer stalled in fsync would.
+// folder's rewrite lock until it is killed (SIGKILL), as a writer stalled in fsync would; and a
+// spy on this thread's lock waits.
 #pragma once
 
 #include "platform/FileLock.h"
@@ -11,25 +12,17 @@
 
 namespace TestFiles {
 
-class TFolderLockHolder {
-public:
-    explicit TFolderLockHolder(const std::filesystem::path& folder)
-        : child_([folder](auto&& stop) {
-              const Platform::TFileLock lock(folder, Platform::TFileLock::TTarget::Folder,
-                                             Platform::TFileLock::RewritePatience);
-              if (lock.Held())
-                  stop();
-          })
-    {
-    }
-    // Whether the child holds the lock (at most 30 s).
-    bool Holding() { return child_.WaitUntilWriting(); }
-    // The lock goes with the child.
-    void Kill() { child_.Kill(); }
-
-private:
-    TKilledWriter child_;
-};
+// Another program's rewrite in Folder, under way: its WaitUntilWriting says once it holds the
+// folder's lock, which goes when it is killed.
+inline TKilledWriter RewriteUnderWay(const std::filesystem::path& folder)
+{
+    return TKilledWriter([folder](auto&& stop) {
+        const Platform::TFileLock lock(folder, Platform::TFileLock::TTarget::Folder,
+                                       Platform::TFileLock::RewritePatience);
+        if (lock.Held())
+            stop();
+    });
+}
 
 // Sees the calling thread's lock waits while it lives: OnWait answers each Waiting call (false
 // gives up, as the interface thread does after a few seconds), OnEnded hears the end of a

@@ -1,6 +1,5 @@
 // A writer in a child process that stops in the middle of its writes and waits there until it
-// is killed (SIGKILL), as a crash would leave it; and a child that ends (or kills itself) on
-// its own.
+// is killed (SIGKILL), as a crash would leave it.
 #pragma once
 
 #include <poll.h>
@@ -64,24 +63,5 @@ private:
     pid_t pid_ = -1;
     int ready_ = -1;
 };
-
-// Runs Body in a child process and waits for its end: the child's wait status (exit code 0 when
-// Body returned, 2 when it threw), -1 when no child could be made.
-template <typename F> int StatusOfChild(F&& body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        try {
-            body();
-        } catch (...) {
-            ::_exit(2);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return status;
-}
 
 }  // namespace TestFiles
