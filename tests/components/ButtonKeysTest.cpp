@@ -21,7 +21,22 @@
 
 namespace {
 
+// An edit, two push buttons and a tool button on Window, shown; each click counted by name.
 struct TPanel {
+    explicit TPanel(QWidget& window)
+        : Edit(new QLineEdit(&window)),
+          First(new QPushButton("First", &window)),
+          Second(new QPushButton("Second", &window)),
+          Tool(new QToolButton(&window))
+    {
+        Tool->setText("Tool");
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{Edit, First, Second, Tool})
+            layout->addWidget(w);
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{First, Second, Tool})
+            QObject::connect(b, &QAbstractButton::clicked, b, [this, b] { ++Clicks[b->text()]; });
+        TestSupport::ShowActive(&window);
+    }
     QLineEdit* Edit;
     QPushButton* First;
     QPushButton* Second;
@@ -29,35 +44,12 @@ struct TPanel {
     std::map<QString, int> Clicks;
 };
 
-// An edit, two push buttons and a tool button on Window, each click counted by name.
-TPanel Fill(QWidget& window)
-{
-    auto* layout = new QVBoxLayout(&window);
-    TPanel p{new QLineEdit(&window),
-             new QPushButton("First", &window),
-             new QPushButton("Second", &window),
-             new QToolButton(&window),
-             {}};
-    p.Tool->setText("Tool");
-    for (QWidget* w : std::initializer_list<QWidget*>{p.Edit, p.First, p.Second, p.Tool})
-        layout->addWidget(w);
-    TestSupport::ShowActive(&window);
-    return p;
-}
-
-void Count(TPanel& p)
-{
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{p.First, p.Second, p.Tool})
-        QObject::connect(b, &QAbstractButton::clicked, [&p, b] { ++p.Clicks[b->text()]; });
-}
-
 }  // namespace
 
 TEST(ButtonKeys, OutsideDialogsAndUnderAKeyPreviewTheFocusedButtonTakesEnterAndSpace)
 {
     QWidget window;
-    TPanel p = Fill(window);
-    Count(p);
+    TPanel p(window);
     int previewed = 0;
     new TKeyPreview(&window, [&](QObject*, QKeyEvent* key) {
         const bool takes = key->key() == Qt::Key_Return || key->key() == Qt::Key_Space;  // a window that takes both
@@ -90,8 +82,7 @@ TEST(ButtonKeys, OutsideDialogsAndUnderAKeyPreviewTheFocusedButtonTakesEnterAndS
 TEST(ButtonKeys, ADialogsDefaultIsPressedFromAnEditAndDrawnOnTheFocusedButton)
 {
     QDialog dialog;
-    TPanel p = Fill(dialog);
-    Count(p);
+    TPanel p(dialog);
     UseButtonKeys(dialog, p.Second);
     EXPECT_TRUE(p.Second->isDefault());
 
