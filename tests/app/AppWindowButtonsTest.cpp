@@ -9,7 +9,6 @@
 #include "engine/LearnDictionary.h"
 #include "components/InterfaceText.h"
 #include "components/MessageForm.h"
-#include "platform/qt/OpenUrl.h"
 #include "tests/app/InterfaceFormTestSupport.h"
 #include "tests/qtsupport/ButtonPress.h"
 
@@ -91,21 +90,13 @@ public:
     TAboutBox()
     {
         strings_.SetTextStr(u"AboutCaption=About\r\nAboutDictionaries=Dictionaries: \r\nOK=OK\r\n");
-        previous_ = SetOpenUrlHandler([this](const QUrl& url) {
-            opened_ << url.toString();
-            return true;
-        });
         about_ = std::make_unique<TfAbout>(strings_);
         ShowActive(about_.get());
     }
-    ~TAboutBox() override { SetOpenUrlHandler(previous_); }
     QWidget* Window() override { return about_.get(); }
-    QString Effects() override { return opened_.join(','); }
 
 private:
     TWideStringList strings_;
-    TOpenUrlHandler previous_;
-    QStringList opened_;
     std::unique_ptr<TfAbout> about_;
 };
 

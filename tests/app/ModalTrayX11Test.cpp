@@ -82,11 +82,6 @@ protected:
         QTest::qWait(kSettleMs);
         EXPECT_TRUE(MainGone()) << "the main window came back alone";
     }
-    void DoubleClickIcon()
-    {
-        XDo({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "--repeat", "2", "--delay",
-             "80", "1"});
-    }
     // A right click on the icon, then a click on Item of the menu that opens.
     void ClickInTrayMenu(QAction* item)
     {
@@ -153,7 +148,11 @@ TEST_F(ModalTrayX11, AMinimisedModalWindowComesBackOnTopByEveryRoad)
         {"message", [&] { window->ShowMessageBox("A message to read.", 0, 1); }, true},
     };
     const std::pair<const char*, std::function<void()>> roads[] = {
-        {"double click", [&] { DoubleClickIcon(); }},
+        {"double click",
+         [&] {
+             XDo({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "--repeat", "2",
+                  "--delay", "80", "1"});
+         }},
         {"Show", [&] { ClickInTrayMenu(window->miShow); }},
         {"second start", [&] { QCoreApplication::postEvent(window.get(), new QEvent(LexEvents::RestoreWindow)); }},
     };

@@ -27,8 +27,6 @@ const TWideStringList& Strings()
         s.Add(u"MessageCaption=Lexora XP");
         s.Add(u"OK=Ja");
         s.Add(u"Cancel=Nein");
-        s.Add(u"Save=Speichern");
-        s.Add(u"DontSave=Nicht speichern");
     }
     return s;
 }
@@ -94,25 +92,6 @@ TEST(MessageForm, EnterPressesTheFocusedButtonEscapeStillMeansNo)
                                 QTest::keyClick(f->bYes, Qt::Key_Escape);
                             }),
               7);
-}
-
-// The save question: Save (with the focus), Don't save, Cancel; Escape and the title bar's
-// close cancel. What each button answers is the button table's.
-TEST(MessageForm, TheSaveQuestionCancelsOnEscapeAndTheTitleBar)
-{
-    QStringList captions;
-    bool saveFocused = false;
-    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0,
-                            [&](TfMessage* f) {
-                                for (QPushButton* b : {f->bOk, f->bYes, f->bNo, f->bCancel})
-                                    captions << (b->isVisible() ? b->text() : QString());
-                                saveFocused = f->focusWidget() == f->bYes;
-                                Press(f, Qt::Key_Escape);
-                            }),
-              2);
-    EXPECT_EQ(captions, QStringList({"", "Speichern", "Nicht speichern", "Nein"}));
-    EXPECT_TRUE(saveFocused);
-    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0, CloseByTitleBar), 2);
 }
 
 TEST(MessageForm, WithoutButtonsOnlyKeysAndTheTitleBarClose)

@@ -52,22 +52,20 @@ QString Contents(const QWidget* w)
     return s;
 }
 
-QString WidgetStates(const QWidget* window)
+// What the window shows (each named widget's state and contents), its effects and the modal
+// windows a press opened.
+QString Describe(TWindowUnderTest& w, const QStringList& modals)
 {
+    const QWidget* window = w.Window();
     QString s = QStringLiteral("window %1").arg(window->isVisible() ? "shown" : "hidden");
     if (const auto* d = qobject_cast<const QDialog*>(window))
         s += " result " + QString::number(d->result());
     s += '\n';
-    for (const QWidget* w : window->findChildren<QWidget*>())
-        if (Named(w, window))
-            s += w->objectName() + (w->isVisible() ? "" : " hidden") + (w->isEnabled() ? "" : " disabled") + ":"
-                + Contents(w) + '\n';
-    return s;
-}
-
-QString Describe(TWindowUnderTest& w, const QStringList& modals)
-{
-    QString s = WidgetStates(w.Window()) + "effects: " + w.Effects() + "\nmodal windows: " + modals.join(" / ");
+    for (const QWidget* c : window->findChildren<QWidget*>())
+        if (Named(c, window))
+            s += c->objectName() + (c->isVisible() ? "" : " hidden") + (c->isEnabled() ? "" : " disabled") + ":"
+                + Contents(c) + '\n';
+    s += "effects: " + w.Effects() + "\nmodal windows: " + modals.join(" / ");
     if (!w.Folder().isEmpty())
         s.replace(w.Folder(), "<folder>");
     return s;
