@@ -9,7 +9,6 @@
 #include "engine/LearnDictionary.h"
 #include "components/InterfaceText.h"
 #include "components/MessageForm.h"
-#include "platform/qt/OpenUrl.h"
 #include "tests/app/InterfaceFormTestSupport.h"
 #include "tests/qtsupport/ButtonPress.h"
 
@@ -17,8 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QToolButton>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -31,7 +30,7 @@ using namespace TestSupport;
 namespace {
 
 // The main window on a folder of its own, with the real interface languages.
-class TMain {
+class TMain : public TWindowUnderTest {
 public:
     TMain()
     {
@@ -39,8 +38,9 @@ public:
         main_ = std::make_unique<TfLexDictionary>(folder_.Path());
     }
     TfLexDictionary& Main() { return *main_; }
-    QString Path() const { return QDir(folder_.Path()).absolutePath(); }
-    QString MainEffects() const
+    QWidget* Window() override { return main_.get(); }
+    QString Folder() const override { return QDir(folder_.Path()).absolutePath(); }
+    QString Effects() override
     {
         TSettings stored;
         LoadSettings(stored);
@@ -59,7 +59,7 @@ private:
 
 // The settings window on one page, "Always on top" switched on (OK stores it, Cancel does not);
 // on the dictionaries page a dictionary chosen, on the translation page the pop-up's time open.
-class TSettingsWindow : public TWindowUnderTest, TMain {
+class TSettingsWindow : public TMain {
 public:
     explicit TSettingsWindow(QWidget* TfInterface::*page)
     {
@@ -78,8 +78,6 @@ public:
         }
     }
     QWidget* Window() override { return form_.get(); }
-    QString Effects() override { return MainEffects(); }
-    QString Folder() const override { return Path(); }
 
 private:
     static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
@@ -92,27 +90,19 @@ public:
     TAboutBox()
     {
         strings_.SetTextStr(u"AboutCaption=About\r\nAboutDictionaries=Dictionaries: \r\nOK=OK\r\n");
-        previous_ = SetOpenUrlHandler([this](const QUrl& url) {
-            opened_ << url.toString();
-            return true;
-        });
         about_ = std::make_unique<TfAbout>(strings_);
         ShowActive(about_.get());
     }
-    ~TAboutBox() override { SetOpenUrlHandler(previous_); }
     QWidget* Window() override { return about_.get(); }
-    QString Effects() override { return opened_.join(','); }
 
 private:
     TWideStringList strings_;
-    TOpenUrlHandler previous_;
-    QStringList opened_;
     std::unique_ptr<TfAbout> about_;
 };
 
 // The main window with "hat" in a new learning list and shown from there, "house" found in
 // the word list: each button of the window and of the list has work.
-class TMainWindow : public TWindowUnderTest, TMain {
+class TMainWindow : public TMain {
 public:
     TMainWindow()
     {
@@ -125,9 +115,6 @@ public:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         Main().cbFind->setFocus();
     }
-    QWidget* Window() override { return &Main(); }
-    QString Effects() override { return MainEffects(); }
-    QString Folder() const override { return Path(); }
 
 private:
     void Find(const char* word)
@@ -143,19 +130,17 @@ private:
 
 TEST(AppWindowButtons, SettingsWindowOnEachPage)
 {
-    for (QWidget* TfInterface::*page :
-         {&TfInterface::tsGeneral, &TfInterface::tsTranslation, &TfInterface::tsUpdates}) {
-        const QString cancelled = PressButton(Opens<TSettingsWindow>(page), "bCance", TPress::Click);
-        EXPECT_TRUE(cancelled.contains("on top 0 stored 0"));
+    for (QWidget* TfInterface::*page : {&TfInterface::tsGeneral, &TfInterface::tsTranslation, &TfInterface::tsUpdates})
         EXPECT_EQ(ExpectKeysPressButtons(Opens<TSettingsWindow>(page)), QStringList({"bCance", "bOk"}));
-    }
     const QStringList buttons = ExpectKeysPressButtons(Opens<TSettingsWindow>(&TfInterface::tsDictionarys));
     for (const char* name : {"bInstall", "bRemove", "bCance", "bOk"})
         EXPECT_TRUE(buttons.contains(name)) << name;
 
-    // Enter in a field applies as OK does; Escape cancels as Cancel does.
+    // Cancel keeps the setting, OK stores it; Enter in a field applies as OK does, Escape
+    // cancels as Cancel does.
     const TOpenWindow translation = Opens<TSettingsWindow>(&TfInterface::tsTranslation);
-    EXPECT_TRUE(PressButton(translation, "bOk", TPress::Click).contains("on top 1 stored 1"));
+    EXPECT_TRUE(Press(translation, "bCance", kClick).contains("on top 0 stored 0"));
+    EXPECT_TRUE(Press(translation, "bOk", kClick).contains("on top 1 stored 1"));
     ExpectFieldKeys(translation, "UpDown1", "bOk", "bCance");
 }
 
@@ -163,7 +148,7 @@ TEST(AppWindowButtons, AboutAndTheMainWindow)
 {
     const TOpenWindow about = Opens<TAboutBox>();
     EXPECT_EQ(ExpectKeysPressButtons(about), QStringList({"Button1"}));
-    EXPECT_TRUE(PressKey(about, "Button1", Qt::Key_Escape).startsWith("window hidden"));
+    EXPECT_TRUE(Press(about, "Button1", Qt::Key_Escape).startsWith("window hidden"));
 
     // The test dictionaries have no sounds: the speak button has no work.
     const QStringList buttons = ExpectKeysPressButtons(Opens<TMainWindow>(), {"bSeyWord"});

@@ -275,29 +275,12 @@ TEST_F(InterfaceFormBusyOpenbox, OpensCentredOnTheMainWindowEveryTimeAndAMoveAsI
 // The settings window dragged by its title bar right after it opened stays where the user put it.
 TEST_F(InterfaceFormOpenbox, DraggedRightAfterItOpenedItStaysWhereItWasPut)
 {
-    using TestSupport::ClientOnServer;
-    TfLexDictionary& main = *window;
     for (const int delayMs : {300, 1000}) {
-        ASSERT_TRUE(TestSupport::WaitActive(&main));
-        QPoint dropped;
-        QPoint later;
-        QPoint from;
+        ASSERT_TRUE(TestSupport::WaitActive(window.get()));
         TestSupport::AnswerNextModal([&](QWidget* form) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-            QElapsedTimer opened;
-            opened.start();
-            QTest::qWait(delayMs);
-            from = ClientOnServer(*form);
-            ASSERT_TRUE(TestSupport::DragByTitleBar(*form, QPoint(160, 90)));
-            dropped = TestSupport::SettledClient(*form);
-            QTest::qWait(std::max<int>(300, 2500 - static_cast<int>(opened.elapsed())));
-            later = ClientOnServer(*form);
+            TestSupport::ExpectDraggedAfterOpeningStays(*form, delayMs);
             QTest::mouseClick(form->findChild<QPushButton*>("bCance"), Qt::LeftButton);
         });
-        main.aInterfaceForm->trigger();
-        // About where the hand let go: the window manager may snap it to an edge nearby.
-        EXPECT_LE((dropped - from - QPoint(160, 90)).manhattanLength(), 40)
-            << delayMs << " ms: dropped at " << dropped.x() << "," << dropped.y();
-        EXPECT_EQ(later, dropped) << delayMs << " ms: at " << later.x() << "," << later.y();
+        window->aInterfaceForm->trigger();
     }
 }

@@ -308,7 +308,7 @@ TEST_F(ListKept, AChangeOfDictionaryWaitsForTheList)
 
 // The question's own Cancel, Escape and the title bar's close: on every road that closes the
 // list the change does not happen, the list stays open and unsaved. The captions say what each
-// answer does.
+// answer does; Enter saves.
 TEST_F(ListKept, CancellingTheQuestionStopsEveryChangeThatAskedIt)
 {
     const std::vector<std::pair<const char*, TModalScript::TAnswer>> cancels = {
@@ -323,10 +323,11 @@ TEST_F(ListKept, CancellingTheQuestionStopsEveryChangeThatAskedIt)
             const auto* b = q->findChild<QAbstractButton*>(name);
             captions << (b != nullptr && b->isVisible() ? b->text() : QString());
         }
+        captions << (q->focusWidget() != nullptr ? q->focusWidget()->objectName() : QString());
         q->close();
     });
     window->miCloseList->trigger();
-    EXPECT_EQ(captions, QStringList({"Save", "Don't Save", "Cancel"}));
+    EXPECT_EQ(captions, QStringList({"Save", "Don't Save", "Cancel", "bYes"}));
     ExpectListKept();
     for (const auto& [road, change] : Changes()) {
         for (const auto& [how, cancel] : cancels) {

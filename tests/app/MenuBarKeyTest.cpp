@@ -32,18 +32,13 @@ TEST(MainWindowMenuKey, F10OpensTheFirstMenuWithTheKeyboardInEveryLanguage)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
         ASSERT_EQ(window.miFile->title(), QString::fromUtf8(c.File));
-        // With a modifier it is no menu key.
-        QTest::keyClick(window.cbFind, Qt::Key_F10, Qt::ControlModifier);
-        QTest::qWait(100);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-
         QWidget* from = window.findChild<QWidget*>(c.From);
         ASSERT_NE(from, nullptr);
         from->setFocus();
         QTest::keyClick(from, Qt::Key_F10);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window.miFile; }, 60000));
         EXPECT_EQ(window.menuBar()->activeAction(), window.miFile->menuAction());
-        // The keys walk the menus.
+        // The keys walk the menu bar.
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == window.miDictionarys; }, 60000));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -23,7 +24,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 using namespace MainWindowTest;
 using TestSupport::WaitActive;
@@ -82,11 +82,6 @@ protected:
         QTest::qWait(kSettleMs);
         EXPECT_TRUE(MainGone()) << "the main window came back alone";
     }
-    void DoubleClickIcon()
-    {
-        XDo({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "--repeat", "2", "--delay",
-             "80", "1"});
-    }
     // A right click on the icon, then a click on Item of the menu that opens.
     void ClickInTrayMenu(QAction* item)
     {
@@ -123,59 +118,49 @@ protected:
 };
 
 // Closes a modal window that a failed check left open, so that its loop ends with the test.
-class TCloseAtEnd {
-public:
-    explicit TCloseAtEnd(QWidget* modal)
-        : modal_(modal)
-    {
-    }
-    ~TCloseAtEnd()
-    {
-        if (modal_ != nullptr && modal_->isVisible())
-            modal_->close();
-    }
-
-private:
-    QPointer<QWidget> modal_;
-};
-
-struct TModalKind {
-    const char* Name;
-    std::function<void(TfLexDictionary&)> Open;
-    bool MinimisedThroughMain;
-};
-
-const std::vector<TModalKind>& ModalKinds()
+auto ClosedAtEnd(QWidget* modal)
 {
-    static const std::vector<TModalKind> kinds = {
-        {"settings", [](TfLexDictionary& w) { w.aInterfaceForm->trigger(); }, false},
-        // The window manager knows of no window it belongs to: it minimises alone.
-        {"settings from the tray",
-         [](TfLexDictionary& w) {
-             w.TrayIcon1->MinimizeOwner();
-             w.miOptions2->trigger();
-         },
-         false},
-        {"wizard", [](TfLexDictionary& w) { w.miCreateDictionary->trigger(); }, false},
-        {"message", [](TfLexDictionary& w) { w.ShowMessageBox("A message to read.", 0, 1); }, true},
-    };
-    return kinds;
+    return qScopeGuard([shown = QPointer<QWidget>(modal)] {
+        if (shown != nullptr && shown->isVisible())
+            shown->close();
+    });
 }
 
 }  // namespace
 
 TEST_F(ModalTrayX11, AMinimisedModalWindowComesBackOnTopByEveryRoad)
 {
-    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
-        {"double click", [&] { DoubleClickIcon(); }},
+    struct TModalKind {
+        const char* Name;
+        std::function<void()> Open;
+        bool MinimisedThroughMain;
+    };
+    const TModalKind kinds[] = {
+        {"settings", [&] { window->aInterfaceForm->trigger(); }, false},
+        // The window manager knows of no window it belongs to: it minimises alone.
+        {"settings from the tray",
+         [&] {
+             window->TrayIcon1->MinimizeOwner();
+             window->miOptions2->trigger();
+         },
+         false},
+        {"wizard", [&] { window->miCreateDictionary->trigger(); }, false},
+        {"message", [&] { window->ShowMessageBox("A message to read.", 0, 1); }, true},
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"double click",
+         [&] {
+             XDo({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "--repeat", "2",
+                  "--delay", "80", "1"});
+         }},
         {"Show", [&] { ClickInTrayMenu(window->miShow); }},
         {"second start", [&] { QCoreApplication::postEvent(window.get(), new QEvent(LexEvents::RestoreWindow)); }},
     };
-    for (const TModalKind& kind : ModalKinds()) {
+    for (const TModalKind& kind : kinds) {
         SCOPED_TRACE(kind.Name);
         bool answered = false;
         TestSupport::AnswerNextModal([&](QWidget* modal) {
-            const TCloseAtEnd closing(modal);
+            const auto closing = ClosedAtEnd(modal);
             ASSERT_TRUE(WaitActive(modal));
             for (const auto& [name, road] : roads) {
                 SCOPED_TRACE(name);
@@ -186,7 +171,7 @@ TEST_F(ModalTrayX11, AMinimisedModalWindowComesBackOnTopByEveryRoad)
             EscapeCloses(modal);
             answered = true;
         });
-        kind.Open(*window);
+        kind.Open();
         ASSERT_TRUE(answered);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(WaitActive(window.get()));
@@ -201,7 +186,7 @@ TEST_F(ModalTrayX11, TheTrayMenusCommandsWaitForAModalWindowAndBringItForward)
     int settingsShown = 0;
     bool toggledUnderSettings = true;
     TestSupport::AnswerNextModal([&](QWidget* message) {
-        const TCloseAtEnd closing(message);
+        const auto closing = ClosedAtEnd(message);
         for (QAction* item : {window->miOptions2, window->miOptions2, window->miClipTran}) {
             ASSERT_NO_FATAL_FAILURE(Minimise(message, true));
             ClickInTrayMenu(item);
@@ -211,7 +196,7 @@ TEST_F(ModalTrayX11, TheTrayMenusCommandsWaitForAModalWindowAndBringItForward)
         EXPECT_EQ(window->Settings.ClipTranslate, translating);
         EXPECT_EQ(window->miClipTran->isChecked(), translating) << "the mark shows the setting in force";
         TestSupport::AnswerNextModal([&](QWidget* settings) {
-            const TCloseAtEnd closing(settings);
+            const auto closing = ClosedAtEnd(settings);
             ++settingsShown;
             toggledUnderSettings = window->Settings.ClipTranslate != translating;
             EscapeCloses(settings);
@@ -235,13 +220,13 @@ TEST_F(ModalTrayX11, ASecondExitBringsTheClosingQuestionForward)
     int questions = 0;
     // Any further question is counted, and answered.
     std::function<void(QWidget*)> count = [&](QWidget* more) {
-        const TCloseAtEnd closing(more);
+        const auto closing = ClosedAtEnd(more);
         ++questions;
         TestSupport::AnswerNextModal(count);
         EscapeCloses(more);
     };
     TestSupport::AnswerNextModal([&](QWidget* question) {
-        const TCloseAtEnd closing(question);
+        const auto closing = ClosedAtEnd(question);
         ++questions;
         ASSERT_TRUE(WaitActive(question));
         TestSupport::AnswerNextModal(count);

@@ -1,6 +1,6 @@
-// The keys of buttons, the same in every window: Enter and Space on the focused button press
-// it (also under a key preview, also outside dialogs); Enter elsewhere presses a dialog's
-// default button, which is drawn on the focused button.
+// The keys of buttons, beyond what the window tables press: Enter from the keypad on the
+// focused button presses it once, also under a key preview; a held Enter presses nothing;
+// Enter in a field presses a dialog's default button, which is drawn on the focused button.
 #include "components/ButtonKeys.h"
 #include "components/KeyPreview.h"
 
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -21,46 +20,35 @@
 
 namespace {
 
+// An edit and two push buttons on Window, shown; each click counted by name.
 struct TPanel {
+    explicit TPanel(QWidget& window)
+        : Edit(new QLineEdit(&window)),
+          First(new QPushButton("First", &window)),
+          Second(new QPushButton("Second", &window))
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{Edit, First, Second})
+            layout->addWidget(w);
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{First, Second})
+            QObject::connect(b, &QAbstractButton::clicked, b, [this, b] { ++Clicks[b->text()]; });
+        TestSupport::ShowActive(&window);
+    }
     QLineEdit* Edit;
     QPushButton* First;
     QPushButton* Second;
-    QToolButton* Tool;
     std::map<QString, int> Clicks;
 };
 
-// An edit, two push buttons and a tool button on Window, each click counted by name.
-TPanel Fill(QWidget& window)
-{
-    auto* layout = new QVBoxLayout(&window);
-    TPanel p{new QLineEdit(&window),
-             new QPushButton("First", &window),
-             new QPushButton("Second", &window),
-             new QToolButton(&window),
-             {}};
-    p.Tool->setText("Tool");
-    for (QWidget* w : std::initializer_list<QWidget*>{p.Edit, p.First, p.Second, p.Tool})
-        layout->addWidget(w);
-    TestSupport::ShowActive(&window);
-    return p;
-}
-
-void Count(TPanel& p)
-{
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{p.First, p.Second, p.Tool})
-        QObject::connect(b, &QAbstractButton::clicked, [&p, b] { ++p.Clicks[b->text()]; });
-}
-
 }  // namespace
 
-TEST(ButtonKeys, OutsideDialogsAndUnderAKeyPreviewTheFocusedButtonTakesEnterAndSpace)
+TEST(ButtonKeys, OutsideDialogsAndUnderAKeyPreviewTheFocusedButtonTakesEnterOnce)
 {
     QWidget window;
-    TPanel p = Fill(window);
-    Count(p);
+    TPanel p(window);
     int previewed = 0;
     new TKeyPreview(&window, [&](QObject*, QKeyEvent* key) {
-        const bool takes = key->key() == Qt::Key_Return || key->key() == Qt::Key_Space;  // a window that takes both
+        const bool takes = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;  // a window that takes it
         previewed += key->type() == QEvent::KeyPress && takes ? 1 : 0;
         return takes;
     });
@@ -68,30 +56,21 @@ TEST(ButtonKeys, OutsideDialogsAndUnderAKeyPreviewTheFocusedButtonTakesEnterAndS
     UseButtonKeys(window);  // a second call is still one rule
 
     ASSERT_TRUE(TestSupport::TabTo(p.Second));
-    QTest::keyClick(p.Second, Qt::Key_Return);
     QTest::keyClick(p.Second, Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::keyClick(p.Second, Qt::Key_Space);
-    EXPECT_EQ(p.Clicks["Second"], 3);
-    ASSERT_TRUE(TestSupport::TabTo(p.Tool));
-    QTest::keyClick(p.Tool, Qt::Key_Return);
-    EXPECT_EQ(p.Clicks["Tool"], 1);
-    EXPECT_EQ(previewed, 0);
-
     // A held Enter (from the window before) presses nothing; neither does Enter in the edit of
     // a window without a default button, which the preview sees.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(p.Tool, &repeat);
+    QApplication::sendEvent(p.Second, &repeat);
     ASSERT_TRUE(TestSupport::TabTo(p.Edit));
     QTest::keyClick(p.Edit, Qt::Key_Return);
-    EXPECT_EQ(p.Clicks, (std::map<QString, int>{{"Second", 3}, {"Tool", 1}}));
+    EXPECT_EQ(p.Clicks, (std::map<QString, int>{{"Second", 1}}));
     EXPECT_EQ(previewed, 1);
 }
 
 TEST(ButtonKeys, ADialogsDefaultIsPressedFromAnEditAndDrawnOnTheFocusedButton)
 {
     QDialog dialog;
-    TPanel p = Fill(dialog);
-    Count(p);
+    TPanel p(dialog);
     UseButtonKeys(dialog, p.Second);
     EXPECT_TRUE(p.Second->isDefault());
 

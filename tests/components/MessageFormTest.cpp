@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -28,8 +27,6 @@ const TWideStringList& Strings()
         s.Add(u"MessageCaption=Lexora XP");
         s.Add(u"OK=Ja");
         s.Add(u"Cancel=Nein");
-        s.Add(u"Save=Speichern");
-        s.Add(u"DontSave=Nicht speichern");
     }
     return s;
 }
@@ -95,29 +92,6 @@ TEST(MessageForm, EnterPressesTheFocusedButtonEscapeStillMeansNo)
                                 QTest::keyClick(f->bYes, Qt::Key_Escape);
                             }),
               7);
-}
-
-// The save question: Save, Don't save, Cancel; Escape and the title bar's close cancel.
-TEST(MessageForm, TheSaveQuestionCancelsOnEscapeAndTheTitleBar)
-{
-    QStringList captions;
-    bool saveFocused = false;
-    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0,
-                            [&](TfMessage* f) {
-                                for (QPushButton* b : {f->bOk, f->bYes, f->bNo, f->bCancel})
-                                    captions << (b->isVisible() ? b->text() : QString());
-                                saveFocused = f->focusWidget() == f->bYes;
-                                Press(f, Qt::Key_Escape);
-                            }),
-              2);
-    EXPECT_EQ(captions, QStringList({"", "Speichern", "Nicht speichern", "Nein"}));
-    EXPECT_TRUE(saveFocused);
-    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0, CloseByTitleBar), 2);
-    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0, PressKey(Qt::Key_Return)), 6);
-    EXPECT_EQ(ShowAndAnswer(kSaveQuestionButtons, 0, [](TfMessage* f) { QTest::mouseClick(f->bNo, Qt::LeftButton); }),
-              7);
-    EXPECT_EQ(
-        ShowAndAnswer(kSaveQuestionButtons, 0, [](TfMessage* f) { QTest::mouseClick(f->bCancel, Qt::LeftButton); }), 2);
 }
 
 TEST(MessageForm, WithoutButtonsOnlyKeysAndTheTitleBarClose)
@@ -246,29 +220,20 @@ TEST(MessageForm, TheSaveQuestionsButtonsFitTheirCaptions)
     strings.Add(u"Save=Сохранить изменения");
     strings.Add(u"DontSave=Не сохранять изменения");
     strings.Add(u"Cancel=Отмена");
-    std::vector<QRect> buttons;
-    std::vector<int> needed;
-    int width = 0;
     TestSupport::AnswerNextModal([&](QWidget* w) {
         auto* f = qobject_cast<TfMessage*>(w);
         ASSERT_NE(f, nullptr);
-        width = f->width();
+        int left = -1;
         for (QPushButton* b : {f->bYes, f->bNo, f->bCancel}) {
-            buttons.push_back(b->geometry());
-            needed.push_back(b->fontMetrics().horizontalAdvance(b->text()));
+            EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->objectName().toStdString();
+            EXPECT_GT(b->x(), left) << b->objectName().toStdString();
+            EXPECT_EQ(b->y(), 67) << b->objectName().toStdString();
+            left = b->geometry().right();
         }
+        EXPECT_LE(left, f->width() - 10);
         Press(f, Qt::Key_Escape);
     });
-    ShowMessageForm(nullptr, "x", strings, kSaveQuestionButtons, 0);
-    ASSERT_EQ(buttons.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_GT(buttons[i].width(), needed[i]) << i;
-        EXPECT_GE(buttons[i].left(), 0) << i;
-        EXPECT_EQ(buttons[i].top(), 67) << i;
-    }
-    EXPECT_LT(buttons[0].right(), buttons[1].left());
-    EXPECT_LT(buttons[1].right(), buttons[2].left());
-    EXPECT_LE(buttons[2].right(), width - 10);
+    EXPECT_EQ(ShowMessageForm(nullptr, "x", strings, kSaveQuestionButtons, 0), 2);
 }
 
 // A long text shows whole: the form grows (wider for a long file name, taller for many lines)

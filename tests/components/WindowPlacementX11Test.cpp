@@ -1,15 +1,14 @@
 // Where windows open under a window manager of the test's own (openbox, told to put windows
 // titled "Misplaced" at the screen's corner, as a window manager with ideas of its own would):
 // such a window placed on its owner comes back there once, before anyone could move it, and so
-// does a window opened with its title bar above the screen; a move after a window is on the
-// screen stays, be it the user's drag or another program's.
+// does a window opened with its title bar above the screen; the user's drag right after a
+// window is on the screen stays.
 #include "components/HelpWindow.h"
 #include "components/WindowPlacement.h"
 #include "engine/WideStringList.h"
 #include "tests/qtsupport/WindowManager.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMoveEvent>
 #include <QScreen>
@@ -116,51 +115,14 @@ protected:
     QWidget owner;
 };
 
-TEST_F(WindowPlacementX11, AMoveRightAfterTheWindowOpenedStays)
+// The help window dragged right after it opened stays where it was put (the settings window's
+// drag and other programs' moves are the settings-window tests').
+TEST_F(WindowPlacementX11, TheHelpWindowDraggedRightAfterItOpenedStays)
 {
-    enum TMove { Drag, OtherProgram };
-    struct TCase {
-        bool Help;  // the help window, else a dialog
-        TMove Move;
-        int DelayMs;
-    };
     const TWideStringList strings;
-    for (const TCase& c :
-         {TCase{true, Drag, 300}, TCase{true, Drag, 1000}, TCase{false, Drag, 300}, TCase{false, OtherProgram, 1000}}) {
-        const std::string name = (c.Help ? "help window, " : "dialog, ")
-            + std::string(c.Move == Drag ? "dragged after " : "moved by another program after ")
-            + std::to_string(c.DelayMs) + " ms";
-        std::unique_ptr<TPlacedDialog> dialog;
-        QWidget* window = nullptr;
-        if (c.Help) {
-            ASSERT_TRUE(ShowHelpTopic(QStringLiteral(LEXORA_PROGRAM_DIR "/Help/HelpENG.chm::/1.htm"), strings, &owner));
-            window = CurrentHelpWindow();
-        } else {
-            dialog = std::make_unique<TPlacedDialog>(&owner);
-            dialog->resize(320, 200);
-            dialog->show();
-            window = dialog.get();
-        }
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << name;
-        QElapsedTimer opened;
-        opened.start();
-        QTest::qWait(c.DelayMs);
-        const QPoint from = ClientOnServer(*window);
-        const QPoint by(150, 80);
-        if (c.Move == Drag)
-            ASSERT_TRUE(TestSupport::DragByTitleBar(*window, by)) << name;
-        else
-            ASSERT_TRUE(TestSupport::XDo({"windowmove", QString::number(window->windowHandle()->winId()),
-                                          QString::number(from.x() + by.x()), QString::number(from.y() + by.y())}))
-                << name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Near(ClientOnServer(*window), from); }, 10000)) << name;
-        const QPoint moved = TestSupport::SettledClient(*window);
-        // About where it was taken: the window manager may snap it to an edge nearby.
-        EXPECT_LE((moved - from - by).manhattanLength(), 40) << name << ": moved to " << moved.x() << "," << moved.y();
-        // Past the time the window counted as opening.
-        QTest::qWait(std::max<int>(300, 2500 - static_cast<int>(opened.elapsed())));
-        const QPoint later = ClientOnServer(*window);
-        EXPECT_EQ(later, moved) << name << ": at " << later.x() << "," << later.y();
+    for (const int delayMs : {300, 1000}) {
+        ASSERT_TRUE(ShowHelpTopic(QStringLiteral(LEXORA_PROGRAM_DIR "/Help/HelpENG.chm::/1.htm"), strings, &owner));
+        TestSupport::ExpectDraggedAfterOpeningStays(*CurrentHelpWindow(), delayMs);
         CloseAllHelp();
     }
 }

@@ -40,19 +40,14 @@ bool TabTo(QWidget* target);
 // The window's visible, enabled push and tool buttons, by object name.
 QStringList ButtonsOf(const QWidget* window);
 
-// What the window shows: each named widget's visibility, enabled state and contents.
-QString WidgetStates(const QWidget* window);
+// The press that is a mouse click, not a key.
+constexpr int kClick = 0;
 
-enum class TPress { Enter, Space, Click };
-
-// In a fresh window: Tab to Button, then press it (How). Returns the window's states, its
-// effects and the modal windows the press opened (each answered with Escape) afterwards;
-// Before, when given, gets the same just before the press.
-QString PressButton(const TOpenWindow& open, const QString& button, TPress how, QString* before = nullptr);
-
-// In a fresh window: Tab to the widget named Name (a field), then press Key there. Returns
-// what PressButton returns.
-QString PressKey(const TOpenWindow& open, const QString& name, Qt::Key key);
+// In a fresh window: Tab to the widget Name, then press Key there (or click it). Returns what
+// the window shows (each named widget's state and contents), its effects and the modal windows
+// the press opened (each answered with Escape); Before, when given, gets the same just before.
+// Drops the modal answers still waiting when it returns.
+QString Press(const TOpenWindow& open, const QString& name, int key, QString* before = nullptr);
 
 // In the window's field Field, Enter does what a click on Default does and Escape what a
 // click on Cancel does.

@@ -1,5 +1,6 @@
 #include "tests/qtsupport/WindowManager.h"
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QRect>
 #include <QStandardPaths>
@@ -7,8 +8,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace TestSupport {
@@ -92,19 +96,6 @@ QPoint ClientOnServer(const QWidget& window)
     return at;
 }
 
-QPoint SettledClient(const QWidget& window)
-{
-    QPoint at = ClientOnServer(window);
-    for (int look = 0; look < 50; ++look) {
-        QTest::qWait(150);
-        const QPoint now = ClientOnServer(window);
-        if (now == at)
-            break;
-        at = now;
-    }
-    return at;
-}
-
 QPoint CentredOn(const QWidget& owner, const QWidget& window)
 {
     const QMargins m = window.windowHandle()->frameMargins();
@@ -121,22 +112,42 @@ bool Near(const QPoint& a, const QPoint& b)
     return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
 }
 
-bool DragByTitleBar(const QWidget& window, const QPoint& by)
+void ExpectDraggedAfterOpeningStays(const QWidget& window, int delayMs)
 {
-    const QPoint client = ClientOnServer(window);
+    SCOPED_TRACE(std::to_string(delayMs) + " ms after opening");
+    ASSERT_TRUE(window.windowHandle() != nullptr && QTest::qWaitForWindowExposed(window.windowHandle()));
+    QElapsedTimer opened;
+    opened.start();
+    QTest::qWait(delayMs);
+    const QPoint from = ClientOnServer(window);
+    const QPoint by(150, 80);
     const int titleBar = std::max(window.windowHandle()->frameMargins().top(), 2);
-    const QPoint grip = client + QPoint(window.width() / 3, -titleBar / 2);
+    const QPoint grip = from + QPoint(window.width() / 3, -titleBar / 2);
     const auto to = [](const QPoint& p) {
         return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())};
     };
-    if (!XDo(to(grip)) || !XDo({"mousedown", "1"}))
-        return false;
+    ASSERT_TRUE(XDo(to(grip)) && XDo({"mousedown", "1"}));
     // In steps, as a hand moves: past the window manager's drag threshold at once.
     constexpr int kSteps = 8;
-    bool moved = true;
     for (int step = 1; step <= kSteps; ++step)
-        moved = XDo(to(grip + by * step / kSteps)) && moved;
-    return XDo({"mouseup", "1"}) && moved;
+        EXPECT_TRUE(XDo(to(grip + by * step / kSteps)));
+    ASSERT_TRUE(XDo({"mouseup", "1"}));
+
+    // Read where it comes to rest: a busy window manager may still be moving it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Near(ClientOnServer(window), from); }, 10000));
+    QPoint dropped = ClientOnServer(window);
+    for (int look = 0; look < 50; ++look) {
+        QTest::qWait(150);
+        const QPoint now = ClientOnServer(window);
+        if (now == dropped)
+            break;
+        dropped = now;
+    }
+    // About where the hand let go: the window manager may snap it to an edge nearby.
+    EXPECT_LE((dropped - from - by).manhattanLength(), 40) << "dropped at " << dropped.x() << "," << dropped.y();
+    QTest::qWait(std::max<int>(300, 2500 - static_cast<int>(opened.elapsed())));
+    const QPoint later = ClientOnServer(window);
+    EXPECT_EQ(later, dropped) << "at " << later.x() << "," << later.y();
 }
 
 TBusyCores::TBusyCores()

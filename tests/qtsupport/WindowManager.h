@@ -52,19 +52,16 @@ bool WindowManagerRuns();
 // Where the inside of the shown Window is on the screen, as the X server has it now.
 QPoint ClientOnServer(const QWidget& window);
 
-// Where the inside of the shown Window comes to rest: read until it stands still for a moment
-// (a busy window manager may still be moving it).
-QPoint SettledClient(const QWidget& window);
-
 // The inside's top-left corner that centres the frame of the shown Window on Owner's frame.
 QPoint CentredOn(const QWidget& owner, const QWidget& window);
 
 // Within rounding of each other (a frame's centre falls between two pixels).
 bool Near(const QPoint& a, const QPoint& b);
 
-// Drags the shown Window by its title bar with real pointer events (press, moves, release),
-// By further; true when xdotool did it.
-bool DragByTitleBar(const QWidget& window, const QPoint& by);
+// Once Window is on the screen, waits DelayMs, drags it by its title bar with real pointer
+// events (press, moves, release) and expects it to stay where it was let go, past the time a
+// window once counted as opening.
+void ExpectDraggedAfterOpeningStays(const QWidget& window, int delayMs);
 
 // Every core kept busy while the object lives (and two minutes at most).
 class TBusyCores {
@@ -77,6 +74,7 @@ public:
 private:
     std::vector<std::unique_ptr<QProcess>> loops_;
 };
+
 // Waits until Window is the active window with the X server's keyboard (where xdotool types);
 // false when it never is.
 bool WaitActive(QWidget* window);

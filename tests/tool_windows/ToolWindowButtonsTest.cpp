@@ -24,11 +24,6 @@ using namespace TestSupport;
 
 namespace {
 
-QString ClipboardText()
-{
-    return QApplication::clipboard()->text();
-}
-
 // A window working in a scratch folder, with interface strings.
 class TInScratchFolder : public TWindowUnderTest {
 public:
@@ -125,7 +120,7 @@ public:
     {
         std::u16string words;
         dictionary_->GetLetterWords(u'A', false, words, false);
-        return "clipboard " + ClipboardText() + " shown " + shown_.join(',') + " words "
+        return "clipboard " + QApplication::clipboard()->text() + " shown " + shown_.join(',') + " words "
             + QString::fromStdU16String(words);
     }
 
@@ -150,7 +145,7 @@ public:
         QTest::keyClicks(window_->eNumber, "7");
     }
     QWidget* Window() override { return window_.get(); }
-    QString Effects() override { return "clipboard " + ClipboardText(); }
+    QString Effects() override { return "clipboard " + QApplication::clipboard()->text(); }
 
 private:
     TWideStringList strings_;
@@ -213,7 +208,7 @@ TEST(ToolWindowButtons, WizardOnEachPage)
     EXPECT_EQ(ExpectKeysPressButtons(Opens<TWizard>(3)), QStringList({"bNext"}));
 
     // Enter in a field creates the dictionary as Create does; Escape cancels as Cancel does.
-    EXPECT_TRUE(PressButton(Opens<TWizard>(1), "bNext", TPress::Click).contains("MINE.UDD"));
+    EXPECT_TRUE(Press(Opens<TWizard>(1), "bNext", kClick).contains("MINE.UDD"));
     ExpectFieldKeys(Opens<TWizard>(1), "eName", "bNext", "bCancel");
 }
 
@@ -224,7 +219,7 @@ TEST(ToolWindowButtons, WordEditor)
     ExpectKeysPressButton(Opens<TWordEditor>(true), "tbAlignLeft");
     for (const char* name : {"tbAddWord", "tbCopy", "tbBold", "tbAlignLeft", "ToolButton16"})
         EXPECT_TRUE(buttons.contains(name)) << name;
-    EXPECT_TRUE(PressKey(open, "eNewWord", Qt::Key_Escape).startsWith("window hidden"));
+    EXPECT_TRUE(Press(open, "eNewWord", Qt::Key_Escape).startsWith("window hidden"));
 }
 
 TEST(ToolWindowButtons, NumberWindow)
@@ -236,18 +231,13 @@ TEST(ToolWindowButtons, NumberWindow)
 }
 
 // The learning window on each drill, before and after it started where its buttons wait for
-// that: the drill, how it is prepared, and how many buttons it shows.
+// that, and how many buttons it then shows.
 struct TDrill {
     const char* Name;
     int Method;
     std::function<void(TfLearning&)> Prepare;
     int Buttons;
 };
-
-std::function<void(TfLearning&)> Click(QPushButton* TfLearning::*button)
-{
-    return [button](TfLearning& w) { QTest::mouseClick(w.*button, Qt::LeftButton); };
-}
 
 std::function<void(TfLearning&)> StartAndAnswer(QPushButton* TfLearning::*start, QLineEdit* TfLearning::*field)
 {
@@ -257,38 +247,37 @@ std::function<void(TfLearning&)> StartAndAnswer(QPushButton* TfLearning::*start,
     };
 }
 
-const std::vector<TDrill>& Drills()
+const std::vector<TDrill> kDrills = {
+    {"Cards", 1, {}, 3},
+    {"WordsOnlyWithAWordShown", 2, [](TfLearning& w) { QTest::mouseClick(w.bIncM2, Qt::LeftButton); }, 4},
+    {"SpellingBeforeItStarts", 3, {}, 1},
+    {"SpellingWithTheWordHidden", 3,
+     [](TfLearning& w) {
+         QTest::mouseClick(w.bStartM3, Qt::LeftButton);
+         w.TimerTimer();  // the timer's tick
+     },
+     6},
+    {"WordFromArticleBeforeItStarts", 4, {}, 1},
+    {"WordFromArticleAnswered", 4, StartAndAnswer(&TfLearning::bStartM4, &TfLearning::eTestWordM4), 5},
+    {"DictationBeforeItStarts", 5, {}, 1},
+    {"DictationAnswered", 5, StartAndAnswer(&TfLearning::bStartM5, &TfLearning::eTestWordM5), 5},
+    {"PeriodicWord", 6, {}, 1},
+};
+
+void PrintTo(const TDrill& drill, std::ostream* os)
 {
-    static const std::vector<TDrill> drills = {
-        {"Cards", 1, {}, 3},
-        {"WordsOnlyWithAWordShown", 2, Click(&TfLearning::bIncM2), 4},
-        {"SpellingBeforeItStarts", 3, {}, 1},
-        {"SpellingWithTheWordHidden", 3,
-         [](TfLearning& w) {
-             QTest::mouseClick(w.bStartM3, Qt::LeftButton);
-             w.TimerTimer();  // the timer's tick
-         },
-         6},
-        {"WordFromArticleBeforeItStarts", 4, {}, 1},
-        {"WordFromArticleAnswered", 4, StartAndAnswer(&TfLearning::bStartM4, &TfLearning::eTestWordM4), 5},
-        {"DictationBeforeItStarts", 5, {}, 1},
-        {"DictationAnswered", 5, StartAndAnswer(&TfLearning::bStartM5, &TfLearning::eTestWordM5), 5},
-        {"PeriodicWord", 6, {}, 1},
-    };
-    return drills;
+    *os << drill.Name;
 }
 
-class LearningWindowButtons : public ::testing::TestWithParam<std::size_t> {};
+class LearningWindowButtons : public ::testing::TestWithParam<TDrill> {};
 
 TEST_P(LearningWindowButtons, OnEachDrill)
 {
-    const TDrill& drill = Drills().at(GetParam());
-    const TOpenWindow open = Opens<TLearning>(drill.Method, drill.Prepare);
-    EXPECT_EQ(ExpectKeysPressButtons(open).size(), static_cast<qsizetype>(drill.Buttons));
-    EXPECT_TRUE(PressKey(open, ButtonsOf(open()->Window()).first(), Qt::Key_Escape).startsWith("window hidden"));
+    const TOpenWindow open = Opens<TLearning>(GetParam().Method, GetParam().Prepare);
+    const QStringList buttons = ExpectKeysPressButtons(open);
+    EXPECT_EQ(buttons.size(), GetParam().Buttons);
+    EXPECT_TRUE(Press(open, buttons.value(0), Qt::Key_Escape).startsWith("window hidden"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drills, LearningWindowButtons, ::testing::Range<std::size_t>(0, Drills().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return std::string(Drills().at(info.param).Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Drills, LearningWindowButtons, ::testing::ValuesIn(kDrills),
+                         [](const ::testing::TestParamInfo<TDrill>& info) { return std::string(info.param.Name); });
