@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -21,22 +23,27 @@ public:
           onTop_(StaysOnTop(main))
     {
         qApp->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TOwnWindowsAbove::FocusMoved);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Every event of the program passes here: the three that matter are picked out first.
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::ParentChange && type != QEvent::WindowActivate)
+        if (type != QEvent::Show && type != QEvent::ParentChange && type != QEvent::Expose)
             return false;
-        if (!watched->isWidgetType() || main_ == nullptr)
+        if (main_ == nullptr)
+            return false;
+        if (type == QEvent::Expose) {
+            if (watched == main_->windowHandle())
+                MainExposed();
+            return false;
+        }
+        if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == main_.data()) {
-            if (type == QEvent::WindowActivate)
-                MainActivated();
-            else
-                MainChanged(type == QEvent::Show && !event->spontaneous());
+            MainChanged(type == QEvent::Show && !event->spontaneous());
         } else if (type == QEvent::Show && !event->spontaneous() && Follows(*widget)) {
             // Sent just before the window is mapped: it is mapped with the state.
             const bool again = Known(*widget);
@@ -105,20 +112,40 @@ private:
                 }
         }
         // Mapped again, the main window goes on top of the others: they come back above it
-        // once it is mapped (without a window manager nothing else would), and once more when
-        // it has been made the active window (which a window manager brings to the front).
+        // once it is on the screen (without a window manager nothing else would), and once
+        // more when it becomes the active window (which a window manager brings to the front).
         if (shown && onTop
             && std::any_of(windows_.begin(), windows_.end(), [this](const TWindow& w) { return Shown(w); })) {
+            raiseOnExposure_ = true;
             raiseOnActivation_ = true;
-            QTimer::singleShot(0, this, [this] { RaiseShown(); });
         }
     }
 
-    void MainActivated()
+    // The toolkit asks the window manager to activate the main window shown again (which
+    // brings it to the front) only once it is mapped, just before it is exposed. Raised
+    // earlier, the others ended beneath it whenever the window manager got to that request
+    // after theirs; raised now, the window manager, which takes requests in order, raises
+    // them last.
+    void MainExposed()
     {
-        if (!raiseOnActivation_)
+        if (!raiseOnExposure_ || !main_->windowHandle()->isExposed())
+            return;
+        raiseOnExposure_ = false;
+        RaiseShown();
+    }
+
+    // Only the first move of the keyboard focus after the main window was shown belongs to the
+    // showing: to the main window, which the window manager may bring forward as it activates
+    // it. A later activation of the main window is the user's, who brings it forward over the
+    // others. (The toolkit may never report the first: the main window shown again keeps the
+    // focus it had when it was hidden.)
+    void FocusMoved(QWindow* focus)
+    {
+        if (!raiseOnActivation_ || main_ == nullptr)
             return;
         raiseOnActivation_ = false;
+        if (focus == nullptr || focus != main_->windowHandle())
+            return;
         RaiseShown();
         // A window manager may bring the active window to the front only after it told it so.
         QTimer::singleShot(250, this, [this] { RaiseShown(); });
@@ -136,6 +163,7 @@ private:
     QPointer<QWidget> main_;
     bool onTop_;
     std::vector<TWindow> windows_;
+    bool raiseOnExposure_ = false;
     bool raiseOnActivation_ = false;
 };
 

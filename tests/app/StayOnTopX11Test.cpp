@@ -2,7 +2,8 @@
 // windows the main window opens come above it (the help window from F1 and from the settings
 // window's link, the main window's question, the open-list file dialog, the settings window);
 // a help window left open stops staying on top when the settings window turns the setting
-// off, and comes back above the main window when it turns it on again.
+// off, and comes back above the main window when it turns it on again (however late the window
+// manager fronts the main window), until the user brings the main window forward.
 #include "app/InterfaceForm.h"
 #include "app/mainwindow/LexDictionary.h"
 #include "components/HelpWindow.h"
@@ -96,6 +97,30 @@ std::vector<uint32_t> Stacking()
     }
     std::free(r);
     return children;
+}
+
+// True once the window manager has answered a question asked now: it takes what the program
+// asks of it in order, so by then it has done all the program asked before (raising, activating).
+bool WindowManagerCaughtUp()
+{
+    xcb_connection_t* c = Connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe;
+    message.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    const bool answered =
+        QTest::qWaitFor([&] { return !Items(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).empty(); }, 30000);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return answered;
 }
 
 // The window's X window: the widget's own id may name one the toolkit has replaced since.
@@ -231,13 +256,28 @@ protected:
             QTest::mouseClick(form.bOk, Qt::LeftButton);
         });
         ASSERT_TRUE(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // However late the window manager brings the main window forward and makes it active,
+        // the help window ends above it.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        EXPECT_TRUE(Above(*help, main)) << "help after the setting came back";
-        QTest::qWait(500);  // and once the main window has been made active again
-        EXPECT_TRUE(Above(*help, main)) << "help after the setting came back";
         if (framed) {
-            EXPECT_TRUE(KeptAbove(*help));
+            ASSERT_TRUE(WindowManagerCaughtUp());
         }
+        EXPECT_TRUE(Above(*help, main)) << "help after the setting came back";
+        if (!framed)
+            return;
+        EXPECT_TRUE(KeptAbove(*help));
+
+        // Then the user brings the help window forward and the main window after it (as from
+        // the task bar): the main window stays in front.
+        const QPoint title =
+            help->mapToGlobal(QPoint(help->width() / 2, -help->windowHandle()->frameMargins().top() / 2));
+        ASSERT_TRUE(
+            TestSupport::XDo({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help->isActiveWindow(); }, 30000));
+        ASSERT_TRUE(TestSupport::XDo({"windowactivate", QString::number(Id(main))}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, 30000));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        EXPECT_TRUE(Above(main, *help)) << "the main window brought forward by the user";
     }
 
     TProgramFolder folder{{EnglishGerman(), GermanEnglish()}};
